@@ -1,0 +1,24 @@
+#pragma once
+// Drawing primitives: one text line, one text colour, one black box. Every
+// visible panel issues them again each frame; nothing is retained.
+#include <cstdint>
+#include <string_view>
+
+#include "hud/palette.h"
+
+// Alphas of the two kinds of panel box.
+inline constexpr std::int32_t kPanelBoxAlpha = 182;
+inline constexpr std::int32_t kReviewBoxAlpha = 200;
+
+// Text placed by its top-left corner, in screen fractions, at one scale for
+// both axes. The text is copied for the duration of the call.
+void drawText(float x, float y, float scale, std::string_view text);
+// Colour of the next text line.
+void setColour(std::int32_t r, std::int32_t g, std::int32_t b);
+void setColour(Colour colour);
+void setGrey();
+void setLightRed();
+void setLightBlue();
+void setYellow();
+// A black box placed by its centre.
+void drawBox(float centreX, float centreY, float width, float height, std::int32_t alpha);

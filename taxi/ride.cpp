@@ -1,0 +1,77 @@
+#include "taxi/ride.h"
+
+#include "host/host_address_table.h"
+#include "host/natives.h"
+#include "hud/palette.h"
+#include "taxi/abort_chatter.h"
+#include "taxi/arrival.h"
+#include "taxi/job_clock.h"
+#include "taxi/keys.h"
+#include "taxi/mission_state.h"
+#include "taxi/pickup.h"
+
+namespace {
+// The destination marker the host draws every ride frame.
+constexpr float kMarkerSize = 0.0f;
+constexpr Colour kMarkerColour{128, 128, 0};
+constexpr std::int32_t kMarkerAlpha = 64;
+// Slowest speed that still moves the distance meter (units per second).
+constexpr double kMeteredSpeed = 0.05;
+
+void meterFrame(float speed) {
+    const std::uint32_t now = readHostTimeMs();
+    const std::uint32_t dt = elapsedSince(now, mission.lastMeterTime);
+    mission.lastMeterTime = now;
+    if (static_cast<double>(speed) >= kMeteredSpeed) {
+        const float seconds = static_cast<float>(dt) / 1000.0f;
+        mission.trip.distanceMetres += static_cast<double>(seconds) * static_cast<double>(speed);
+    }
+    if (speed < mission.slowSpeed) mission.trip.slowTrafficMs += dt;
+}
+}  // namespace
+
+void rideFrame() {
+    mission.hud.drawTitle();
+    if (IsKeyPressed(kQuitKey)) {
+        // The passengers get out without paying and no result screen follows.
+        mission.riding = false;
+        finishFare(false);
+        mission.resultUntil = 0;
+        return;
+    }
+
+    const Vec3& target = mission.destination;
+    DrawColouredMarker(target.x, target.y, target.z, kMarkerSize, kMarkerSize, kMarkerColour.r, kMarkerColour.g,
+                       kMarkerColour.b, kMarkerAlpha);
+    Vec3 taxi;
+    GetVehicleCoordinates(mission.taxi, &taxi.x, &taxi.y, &taxi.z);
+    float distance = 0.0f;
+    GetDistance2D(target.x, target.y, taxi.x, taxi.y, &distance);
+    float speed = 0.0f;
+    GetVehicleSpeed(mission.taxi, &speed);
+
+    if (distance < static_cast<float>(mission.arrivalRadius)) {
+        if (speed < mission.stoppedSpeed) {
+            finishFare(true);
+        } else {
+            mission.hud.drawHint("Stop");
+        }
+    } else {
+        mission.hud.drawHint("Go to destination");
+    }
+
+    meterFrame(speed);
+    mission.trip.updateFare();
+    mission.hud.drawMeter();
+
+    if (!mission.boardingClosed) {
+        float fromStart = 0.0f;
+        GetDistance2D(taxi.x, taxi.y, mission.rideStart.x, mission.rideStart.y, &fromStart);
+        if (fromStart > static_cast<float>(mission.nearDistance)) {
+            closeBoarding();
+            mission.boardingClosed = true;
+        }
+    }
+    checkRideAbort();
+    passengerChatter();
+}

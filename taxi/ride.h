@@ -1,0 +1,3 @@
+#pragma once
+// The ride to the destination: marker, hints, the meter and arrival.
+void rideFrame();

@@ -1,0 +1,140 @@
+#include "taxi/search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/host_address_table.h"
+#include "host/natives.h"
+#include "taxi/arrival.h"
+#include "taxi/job_clock.h"
+#include "taxi/keys.h"
+#include "taxi/mission_state.h"
+#include "taxi/random_engines.h"
+
+namespace {
+constexpr std::int32_t kShortestSearchWaitMs = 3;
+constexpr float kDrawHeightTolerance = 4.0f;
+constexpr float kPathHeightTolerance = 5.0f;
+constexpr int kMostPedDraws = 5;
+constexpr float kCompanionRadius = 20.0f;
+constexpr float kFirstFollowOffset = 1.5f;
+constexpr float kFollowOffsetStep = 0.5f;
+constexpr std::int32_t kFollowPace = 4;
+constexpr std::int32_t kPassengerBlipDisplay = 4;
+constexpr std::int32_t kPassengerBlipColour = 3;
+constexpr float kPassengerBlipScale = 0.7f;
+
+bool isUsablePed(PedHandle ped) { return DoesPedExist(ped) && !IsPedDead(ped) && IsPedOnFoot(ped); }
+
+Vec3 pedPosition(PedHandle ped) {
+    Vec3 position;
+    GetPedCoordinates(ped, &position.x, &position.y, &position.z);
+    return position;
+}
+
+void markPassenger(PedHandle ped) {
+    RemoveBlip(mission.searchBlip);
+    AddBlipForPed(ped, &mission.searchBlip);
+    SetBlipDisplay(mission.searchBlip, kPassengerBlipDisplay);
+    SetBlipColour(mission.searchBlip, kPassengerBlipColour);
+    SetBlipScale(mission.searchBlip, kPassengerBlipScale);
+    SetBlipRoute(mission.searchBlip, true);
+}
+
+// One search attempt; a rejected pedestrian simply ends it.
+void attemptSearch() {
+    Vec3 ahead;
+    GetOffsetFromVehicle(mission.taxi, 0.0f, mission.searchAhead, 0.0f, &ahead.x, &ahead.y, &ahead.z);
+    Vec3 node;
+    GetClosestPathNode(ahead.x, ahead.y, ahead.z, &node);
+    AllowRandomPedSearch();
+    const PedHandle ped = pickPedNear(node, static_cast<float>(mission.searchRadius));
+    if (!isUsablePed(ped)) return;
+    // NaN heights fail every comparison, so they are rejected as well.
+    if (!(std::fabs(pedPosition(ped).z - node.z) <= kPathHeightTolerance)) return;
+
+    ensurePedKept(ped);
+    AddPedToGroup(mission.passengerGroup, ped);
+    markPassenger(ped);
+    resetPedOrders(ped);
+    TaskTurnToFacePed(ped, mission.playerPed);
+    TaskLookAtPed(ped, mission.playerPed);
+    SetPedKeepsTasks(ped, true);
+    mission.passengers.push_back(ped);
+    addCompanions(ped);
+
+    mission.trip = Trip(static_cast<std::uint32_t>(mission.passengers.size()));
+    mission.riding = false;
+    mission.boardingClosed = false;
+    mission.resultUntil = 0;
+}
+}  // namespace
+
+void searchFrame() {
+    mission.hud.drawTitle();
+    mission.hud.drawHint("Looking for passengers");
+    mission.hud.drawQuitHint();
+    if (IsKeyPressed(kQuitKey)) {
+        quitJob();
+        return;
+    }
+    const std::uint32_t now = readHostTimeMs();
+    if (isBefore(now, mission.nextSearchTime, static_cast<std::uint32_t>(mission.searchIntervalMaxMs))) return;
+    mission.nextSearchTime =
+        now + static_cast<std::uint32_t>(drawUniform(jobRandom, kShortestSearchWaitMs, mission.searchIntervalMaxMs));
+    mission.pickupWaitUntil = 0;
+    attemptSearch();
+}
+
+PedHandle pickPedNear(Vec3 point, float radius) {
+    PedHandle candidate = -1;
+    bool excluded = false;
+    for (int draw = 1; draw <= kMostPedDraws; ++draw) {
+        FindRandomPedNear(point.x, point.y, point.z, radius, &candidate);
+        if (!DoesPedExist(candidate)) return -1;
+        ModelId model = 0;
+        GetPedModel(candidate, &model);
+        excluded = std::find(excludedPedModels.begin(), excludedPedModels.end(), model) != excludedPedModels.end();
+        const Vec3 position = pedPosition(candidate);
+        if (!excluded && std::fabs(position.z - point.z) < kDrawHeightTolerance) break;
+    }
+    return excluded ? -1 : candidate;
+}
+
+void addCompanions(PedHandle lead) {
+    if (mission.passengers.empty() || !DoesPedExist(lead) || IsPedDead(lead)) return;
+    SetGroupLeader(mission.passengerGroup, lead);
+    SetGroupOption(mission.passengerGroup);
+    const Vec3 leadPosition = pedPosition(lead);
+
+    std::int32_t seats = 0;
+    GetVehiclePassengerSeatCount(mission.taxi, &seats);
+    std::int32_t freeSeats = 0;
+    for (std::int32_t seat = 0; seat < seats; ++seat) {
+        if (IsVehicleSeatFree(mission.taxi, seat)) ++freeSeats;
+    }
+    const std::int32_t slots = freeSeats >= 2 ? drawUniform(jobRandom, 0, freeSeats - 1) : 0;
+
+    float offset = kFirstFollowOffset;
+    for (std::int32_t slot = 0; slot < slots; ++slot) {
+        AllowRandomPedSearch();
+        const PedHandle companion = pickPedNear(leadPosition, kCompanionRadius);
+        if (!isUsablePed(companion)) continue;
+        ensurePedKept(companion);
+        AddPedToGroup(mission.passengerGroup, companion);
+        SetNextTaskPace(kFollowPace);
+        TaskFollowPed(companion, lead, offset);
+        mission.passengers.push_back(companion);
+        offset -= kFollowOffsetStep;
+    }
+}
+
+void resetPedOrders(PedHandle ped) {
+    StopPedTasks(ped);
+    StopPedSecondaryTasks(ped);
+    SetPedKeepsTasks(ped, false);
+}
+
+void ensurePedKept(PedHandle ped) {
+    if (!IsPedKeptByScript(ped)) MakePedKeptByScript(ped);
+}

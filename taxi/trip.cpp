@@ -1,0 +1,71 @@
+#include "taxi/trip.h"
+
+#include <cmath>
+
+#include "host/host_address_table.h"
+#include "host/natives.h"
+#include "taxi/numeric.h"
+
+namespace {
+constexpr float kBaseFarePerPassenger = 2.5f;
+constexpr float kWeekdaySurchargePerPassenger = 1.0f;
+constexpr float kNightSurchargePerPassenger = 0.5f;
+constexpr double kFifthsPerMile = 5.0;
+constexpr float kFarePerFifthMile = 0.4f;
+constexpr float kSlowTrafficSecondsPerCharge = 120.0f;
+constexpr float kFarePerSlowTrafficCharge = 0.4f;
+constexpr std::int32_t kLastWeekdayValue = 5;
+constexpr std::int32_t kRushHourFirst = 16;
+constexpr std::int32_t kRushHourLast = 19;
+constexpr std::int32_t kDayStartsAt = 6;
+constexpr std::int32_t kNightStartsAt = 20;
+}  // namespace
+
+Trip::Trip(std::uint32_t passengers) : passengerCount(passengers) {
+    const std::int32_t day = GetDayOfWeek();
+    std::int32_t hour = 0;
+    std::int32_t minute = 0;
+    GetTimeOfDay(&hour, &minute);
+    weekday = day <= kLastWeekdayValue && hour >= kRushHourFirst && hour <= kRushHourLast;
+    night = hour < kDayStartsAt || hour >= kNightStartsAt;
+}
+
+void Trip::updateFare() {
+    const float n = static_cast<float>(passengerCount);
+    baseFare = n * kBaseFarePerPassenger;
+    if (weekday) weekdaySurcharge = n * kWeekdaySurchargePerPassenger;
+    if (night) nightSurcharge = n * kNightSurchargePerPassenger;
+    distanceFare = static_cast<float>(distanceMetres / kMetresPerMile * kFifthsPerMile) * kFarePerFifthMile * n;
+    slowTrafficFare =
+        static_cast<float>(slowTrafficMs) / 1000.0f / kSlowTrafficSecondsPerCharge * kFarePerSlowTrafficCharge * n;
+    total = baseFare + weekdaySurcharge + nightSurcharge + distanceFare + slowTrafficFare;
+    review.trackWanted();
+}
+
+std::int32_t Trip::payout() const {
+    // Summed in single precision like the meter; a fare beyond the int range
+    // (only a broken host could meter one) is paid as the largest amount, not
+    // as whatever an out-of-range conversion yields.
+    const float amount = std::roundf(total) + static_cast<float>(review.tip);
+    return truncateToInt(amount);
+}
+
+TripReview::TripReview(VehicleHandle taxi, Vec3 rideOrigin, Vec3 rideDestination)
+    : origin(rideOrigin), destination(rideDestination), vehicle(taxi) {
+    startTimeMs = readHostTimeMs();
+    GetVehicleHealth(vehicle, &healthAtStart);
+    wealthAtStart = GetWealthLevel();
+    GetDistance2D(origin.x, origin.y, destination.x, destination.y, &routeDistance);
+    expectedSeconds = truncateToInt(routeDistance / expectedSpeed);
+    player = GetPlayerIndex();
+    GetPlayerWantedLevel(player, &wantedLast);
+}
+
+void TripReview::trackWanted() {
+    std::int32_t level = wantedLast;
+    GetPlayerWantedLevel(player, &level);
+    const auto last = static_cast<std::uint32_t>(wantedLast);
+    const auto now = static_cast<std::uint32_t>(level);
+    if (last > now) wantedShed = static_cast<std::int32_t>(static_cast<std::uint32_t>(wantedShed) + (last - now));
+    wantedLast = level;
+}
