@@ -75,7 +75,13 @@ R invokeNative(NativeHash hash, Args... args) {
         int i = 0;
         ((ctx.slots[i++] = invoker_detail::toSlot(args)), ...);
     }
-    if (NativeHandler handler = findNativeHandler(hash)) handler(&ctx);
+    const NativeHandler handler = findNativeHandler(hash);
+    if (handler) handler(&ctx);
     invoker_detail::copyBackVectors(ctx);
+    if constexpr (std::is_pointer_v<R>) {
+        // Slot 0 still holds the first argument when nothing answered; read as
+        // a text pointer it would point anywhere.
+        if (!handler) return nullptr;
+    }
     if constexpr (!std::is_void_v<R>) return invoker_detail::fromSlot<R>(ctx.slots[0]);
 }
