@@ -10,6 +10,7 @@ packages=(
   wine wine32:i386
   libcairo2-dev fonts-dejavu-core
   valgrind
+  qemu-user-static
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -29,3 +30,22 @@ if [ ${#missing[@]} -gt 0 ]; then
 elif [ -n "${need_update:-}" ]; then
   as_root apt-get update -qq
 fi
+
+# Some kernels are built without 32-bit x86 support. Both builds here make
+# 32-bit programs (and Wine's own loader is one), so on such a kernel they run
+# through qemu's user-mode emulator, which Debian registers for i386 but leaves
+# switched off on amd64.
+probe=$(mktemp -d)
+printf 'int main(void){return 0;}\n' > "$probe/p.c"
+if gcc -m32 "$probe/p.c" -o "$probe/p" 2>/dev/null && ! "$probe/p" 2>/dev/null; then
+  entry=/proc/sys/fs/binfmt_misc/qemu-i386
+  [ -e "$entry" ] || as_root update-binfmts --import qemu-i386 2>/dev/null || true
+  echo 1 | as_root tee "$entry" >/dev/null
+  if "$probe/p"; then
+    echo "setup: this kernel runs no 32-bit programs; running them through qemu-i386"
+  else
+    echo "setup: cannot run 32-bit programs on this machine" >&2
+    exit 1
+  fi
+fi
+rm -rf "$probe"
