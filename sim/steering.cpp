@@ -7,8 +7,10 @@
 
 namespace {
 
-constexpr float kOnStreet = 0.5f;     // metres off a street line that still count as on it
-constexpr float kSamePoint = 0.01f;
+// Metres off a street line that still count as on it. A waypoint this close
+// to the previous one is dropped, so that a vehicle just past a crossing does
+// not turn back to it.
+constexpr float kOnStreet = 0.5f;
 
 bool sameLine(float a, float b) { return std::fabs(a - b) < kOnStreet; }
 
@@ -17,7 +19,7 @@ struct RouteBuilder {
     std::vector<Vec3> points;
 
     void add(float x, float y) {
-        if (std::hypot(x - last.x, y - last.y) <= kSamePoint) return;
+        if (std::hypot(x - last.x, y - last.y) <= kOnStreet) return;
         last = {x, y, city::surfaceHeight(x, y)};
         points.push_back(last);
     }

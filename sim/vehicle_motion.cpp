@@ -27,18 +27,22 @@ float turnDegrees(float fromHeading, float toHeading) {
     return turn > 180.0f ? 360.0f - turn : turn;
 }
 
-// The fastest the vehicle may go now and still stop at the route's end and
-// take each turn at corner speed.
-float allowedSpeed(const SimVehicle& vehicle) {
+// The fastest the vehicle may go in this step and still stop at the route's
+// end and take the next turn at corner speed. Distances are measured from
+// where the step would take it at the present speed, so that braking starts
+// in time.
+float allowedSpeed(const SimVehicle& vehicle, float seconds) {
     const std::vector<Vec3>& route = vehicle.drive.route;
     if (route.empty()) return 0.0f;
-    float allowed = vehicle.drive.cruiseSpeed;
-    float toEnd = distance2D(vehicle.position, route.front());
+    const float lookAhead = vehicle.speed * seconds;
+    const float toCorner = distance2D(vehicle.position, route.front());
+    float toEnd = toCorner;
     for (std::size_t i = 1; i < route.size(); ++i) toEnd += distance2D(route[i - 1], route[i]);
-    allowed = std::min(allowed, std::sqrt(2.0f * kDeceleration * toEnd));
+    float allowed = std::min(vehicle.drive.cruiseSpeed,
+                             std::sqrt(2.0f * kDeceleration * std::max(toEnd - lookAhead, 0.0f)));
     if (route.size() > 1) {
-        const float toCorner = distance2D(vehicle.position, route.front());
-        allowed = std::min(allowed, std::sqrt(kCornerSpeed * kCornerSpeed + 2.0f * kDeceleration * toCorner));
+        const float brakingRoom = std::max(toCorner - lookAhead, 0.0f);
+        allowed = std::min(allowed, std::sqrt(kCornerSpeed * kCornerSpeed + 2.0f * kDeceleration * brakingRoom));
     }
     const float legHeading = headingOf(route.front().x - vehicle.position.x, route.front().y - vehicle.position.y);
     if (turnDegrees(vehicle.heading, legHeading) > kSharpTurnDegrees) allowed = std::min(allowed, kCornerSpeed);
@@ -95,7 +99,7 @@ float moveVehicle(SimVehicle& vehicle, float seconds) {
     if (!vehicle.drive.engaged) {
         moved = rollAlongHeading(vehicle, seconds);
     } else {
-        approach(vehicle.speed, allowedSpeed(vehicle), seconds);
+        approach(vehicle.speed, allowedSpeed(vehicle, seconds), seconds);
         moved = vehicle.drive.route.empty() ? rollAlongHeading(vehicle, seconds) : followRoute(vehicle, seconds);
     }
     if (moved > 0.0f) vehicle.position.z = city::surfaceHeight(vehicle.position.x, vehicle.position.y);

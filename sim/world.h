@@ -40,7 +40,7 @@ struct PedTask {
 };
 
 struct SimPed {
-    Vec3 position;
+    Vec3 position{};
     float heading = 0.0f;  // degrees, 0 facing +y, counter-clockwise
     ModelId model = 0;
     bool dead = false;
@@ -65,7 +65,7 @@ struct StreetDrive {
 };
 
 struct SimVehicle {
-    Vec3 position;
+    Vec3 position{};
     float heading = 0.0f;  // degrees, 0 facing +y, counter-clockwise
     float speed = 0.0f;    // metres per second along the heading
     ModelId model = 0;
@@ -87,7 +87,7 @@ struct SimGroup {
 
 struct SimBlip {
     PedHandle ped = 0;  // the ped it follows, or 0 for a blip at `position`
-    Vec3 position;
+    Vec3 position{};
     std::int32_t colour = 0;
     std::int32_t display = 0;
     float scale = 1.0f;
@@ -102,7 +102,7 @@ struct DrawnText {
     float y = 0.0f;
     float scaleX = 0.0f;
     float scaleY = 0.0f;
-    SimColour colour;        // the colour in force when the line was drawn
+    SimColour colour{};      // the colour in force when the line was drawn
     bool colourSet = false;  // SetTextColour came since the previous line
 };
 
@@ -111,14 +111,14 @@ struct DrawnRect {
     float centreY = 0.0f;
     float width = 0.0f;
     float height = 0.0f;
-    SimColour colour;
+    SimColour colour{};
 };
 
 struct DrawnMarker {
-    Vec3 position;
+    Vec3 position{};
     float sizeA = 0.0f;
     float sizeB = 0.0f;
-    SimColour colour;
+    SimColour colour{};
 };
 
 struct CommandCall {
@@ -197,7 +197,7 @@ struct SimWorld {
     std::vector<MoneyPayment> payments;
 
     std::mt19937 random;
-    std::uint32_t lastHandle = 0;
+    std::uint32_t lastHandle = 0x1000;  // handles count up from here, clear of the player index
 };
 
 // Clears the frame's logs, advances the clock by dtMs (wrapping) and steps
