@@ -1,0 +1,98 @@
+#pragma once
+// A taxi job on the simulated host: the player sits in a taxi on a street of
+// an empty city (no ambient pedestrians unless a test wants them) and every
+// frame runs the world step, then the job's onFrame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "sim/autopilot.h"
+#include "sim/city_map.h"
+#include "sim/models.h"
+#include "sim/native_binding.h"
+#include "sim/world.h"
+#include "sim/world_helpers.h"
+#include "taxi/keys.h"
+#include "taxi/mission_state.h"
+#include "taxi/random_engines.h"
+#include "taxi/tick.h"
+
+inline constexpr ModelId kTaxiModel = sim_models::kTaxis[2];
+inline constexpr ModelId kWalkerModel = sim_models::kOrdinaryPeds[0];
+inline constexpr std::uint32_t kFrameMs = 33;
+
+class JobTest : public ::testing::Test {
+protected:
+    SimWorld world{11};
+    VehicleHandle taxi = 0;
+    Autopilot pilot;
+
+    void SetUp() override {
+        world.ambientPeds = 0;
+        world.clockMs = 1'000'000;
+        attachSimHost(world);
+        restoreMissionDefaults();
+        jobRandom.seed(5);
+        tipRandom.seed(6);
+        taxi = spawnVehicle(world, onStreet(0.0f, 20.0f), 0.0f, kTaxiModel, 3);
+        putPlayerInVehicle(world, taxi);
+        onGameStart();
+    }
+    void TearDown() override { detachSimHost(); }
+
+    static Vec3 onStreet(float x, float y) { return {x, y, city::surfaceHeight(x, y)}; }
+
+    void frame(std::uint32_t dtMs = kFrameMs) {
+        beginFrame(world, dtMs);
+        onFrame();
+    }
+    void frameWithKey(std::int32_t scanCode) {
+        world.keysDown = {scanCode};
+        frame();
+        world.keysDown.clear();
+    }
+    // One frame played by the autopilot: it reacts to what the job drew.
+    void playFrame() {
+        frame();
+        playAutopilot(pilot, world);
+    }
+    // Plays frames until `done` holds; fails after `maxFrames`.
+    template <class Done>
+    void playUntil(Done done, int maxFrames = 20000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return;
+            playFrame();
+        }
+        FAIL() << "condition not reached in " << maxFrames << " frames";
+    }
+
+    void startJob() {
+        frameWithKey(kStartKey);
+        ASSERT_TRUE(mission.active);
+    }
+
+    PedHandle spawnWalker(float x, float y) { return spawnPed(world, onStreet(x, y), kWalkerModel); }
+
+    const DrawnText* line(std::string_view text) const {
+        const auto it = std::find_if(world.drawnTexts.begin(), world.drawnTexts.end(),
+                                     [text](const DrawnText& t) { return t.text == text; });
+        return it == world.drawnTexts.end() ? nullptr : &*it;
+    }
+    bool shows(std::string_view text) const { return line(text) != nullptr; }
+
+    std::vector<std::string> spoken(PedHandle ped) const {
+        std::vector<std::string> lines;
+        for (const SpeechLine& s : world.speech) {
+            if (s.ped == ped) lines.push_back(s.context);
+        }
+        return lines;
+    }
+    std::int64_t paidTotal() const {
+        std::int64_t total = 0;
+        for (const MoneyPayment& p : world.payments) total += p.amount;
+        return total;
+    }
+    std::size_t blipCount() const { return world.blips.size(); }
+};
