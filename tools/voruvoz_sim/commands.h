@@ -1,0 +1,4 @@
+#pragma once
+// The subcommands of voruvoz-sim; each takes the arguments after its name and
+// returns the process exit code.
+int runFareCommand(int argc, char** argv);

@@ -1,0 +1,75 @@
+// `voruvoz-sim fare`: one fare played by the autopilot, narrated.
+#include <cstdio>
+#include <string_view>
+
+#include "sim/autopilot.h"
+#include "sim/city_map.h"
+#include "sim/models.h"
+#include "sim/narrator.h"
+#include "sim/native_binding.h"
+#include "sim/world.h"
+#include "sim/world_helpers.h"
+#include "taxi/mission_state.h"
+#include "taxi/random_engines.h"
+#include "taxi/tick.h"
+#include "tools/voruvoz_sim/commands.h"
+#include "tools/voruvoz_sim/options.h"
+
+namespace {
+constexpr std::uint32_t kFrameMs = 33;
+// Long enough for the slowest fare the autopilot can meet (about half an hour of play).
+constexpr int kMostFrames = 60000;
+
+void printFrameLines(const SimWorld& world, int frame) {
+    std::printf("  frame %d:", frame);
+    for (const DrawnText& text : world.drawnTexts) std::printf(" [%s]", text.text.c_str());
+    std::printf("\n");
+}
+}  // namespace
+
+int runFareCommand(int argc, char** argv) {
+    std::uint32_t seed = 1;
+    bool everyFrame = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--seed" && i + 1 < argc) {
+            if (!parseNumber(arg, argv[++i], seed)) return 2;
+        } else if (arg == "--every-frame") {
+            everyFrame = true;
+        } else {
+            std::fprintf(stderr, "voruvoz-sim fare: unknown option '%s'\n", argv[i]);
+            return 2;
+        }
+    }
+
+    SimWorld world(seed);
+    attachSimHost(world);
+    restoreMissionDefaults();
+    jobRandom.seed(seed);
+    tipRandom.seed(seed + 1);
+    const Vec3 start{0.0f, 20.0f, city::surfaceHeight(0.0f, 20.0f)};
+    const VehicleHandle taxi = spawnVehicle(world, start, 0.0f, sim_models::kTaxis[0], 3);
+    putPlayerInVehicle(world, taxi);
+    onGameStart();
+
+    Autopilot pilot;
+    Narrator narrator;
+    narrator.taxi = taxi;
+    std::printf("voruvoz-sim: one fare, seed %u, a frame every %u ms\n", seed, kFrameMs);
+    bool paid = false;
+    for (int frame = 1; frame <= kMostFrames; ++frame) {
+        beginFrame(world, kFrameMs);
+        onFrame();
+        for (const NarratedEvent& event : narrateFrame(narrator, world)) {
+            std::printf("%8.3f s  frame %5d  %s\n", event.elapsedMs / 1000.0, frame, event.text.c_str());
+        }
+        if (everyFrame) printFrameLines(world, frame);
+        paid = paid || !world.payments.empty();
+        // Done once the result screen of the paid fare has given way to the search.
+        if (paid && narrator.hint == "Looking for passengers") break;
+        playAutopilot(pilot, world);
+    }
+    detachSimHost();
+    std::printf("%s: money %lld\n", paid ? "fare paid" : "no fare paid", static_cast<long long>(world.money));
+    return paid ? 0 : 1;
+}
