@@ -12,6 +12,7 @@ constexpr int kDistrictColumns = 5;
 constexpr int kDistrictRows = 3;
 constexpr std::int32_t kDistrictKeyBase = 1001;
 constexpr std::int32_t kBoroughKeyBase = 2001;
+constexpr float kWaterLevel = 0.8f;
 
 struct District {
     const char* name;
@@ -47,6 +48,12 @@ int districtIndex(float x, float y) {
     return std::clamp(row, 0, kDistrictRows - 1) * kDistrictColumns + districtColumn(x);
 }
 
+bool isWater(float x, float y) {
+    const bool river = std::fabs(y - riverCentreY(x)) < 35.0f;
+    const bool harbour = x < -1700.0f && y < -550.0f;
+    return river || harbour;
+}
+
 Vec3 onSurface(float x, float y) { return {x, y, surfaceHeight(x, y)}; }
 
 // The nearer of a point on the north-south street through x and a point on
@@ -60,12 +67,6 @@ Vec3 nearer(float x, float y, Vec3 alongNorthSouth, Vec3 alongEastWest) {
 }  // namespace
 
 float surfaceHeight(float x, float y) { return landHeight(x, y); }
-
-bool isWater(float x, float y) {
-    const bool river = std::fabs(y - riverCentreY(x)) < 35.0f;
-    const bool harbour = x < -1700.0f && y < -550.0f;
-    return river || harbour;
-}
 
 float groundHeight(float x, float y) { return isWater(x, y) ? kWaterLevel : landHeight(x, y); }
 

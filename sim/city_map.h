@@ -14,15 +14,13 @@ inline constexpr float kMinX = -2400.0f;      // the outermost streets
 inline constexpr float kMaxX = 2600.0f;
 inline constexpr float kMinY = -1000.0f;
 inline constexpr float kMaxY = 2100.0f;
-inline constexpr float kWaterLevel = 0.8f;
 
 // Height of the walkable surface: streets, pavements, bridges and piers.
 // Peds and vehicles stand on it, over water too.
 float surfaceHeight(float x, float y);
-// Height of the ground under a point: the water surface over the river and
-// the harbour, the land elsewhere.
+// Height of the ground under a point: the water surface (below 2.0) over
+// the river and the harbour, the land elsewhere.
 float groundHeight(float x, float y);
-bool isWater(float x, float y);
 
 // The nearest point on any street (street positions are continuous).
 Vec3 closestStreetPoint(float x, float y);

@@ -13,11 +13,16 @@ namespace {
 constexpr float kBoardingReach = 2.5f;    // metres from the vehicle at which a ped gets in
 constexpr float kStandingSpeed = 0.5f;    // a vehicle slower than this counts as standing
 constexpr float kFollowDistance = 1.5f;   // behind the leader, plus the ordered offset
+// Walking speed (m/s) by task pace: 1 strolls, 2 walks, 3 jogs, 4 runs.
 constexpr std::array<float, 5> kPaceSpeeds = {1.2f, 1.2f, 2.5f, 4.0f, 5.5f};
 
 constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
 
 float distance2D(const Vec3& a, const Vec3& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+float walkingSpeed(std::int32_t pace) {
+    return kPaceSpeeds[static_cast<std::size_t>(std::clamp<std::int32_t>(pace, 0, kPaceSpeeds.size() - 1))];
+}
 
 void face(SimPed& ped, const Vec3& point) {
     const float dx = point.x - ped.position.x;
@@ -85,10 +90,6 @@ bool standingVehicle(SimWorld& world, VehicleHandle handle) {
 }
 
 }  // namespace
-
-float walkingSpeed(std::int32_t pace) {
-    return kPaceSpeeds[static_cast<std::size_t>(std::clamp<std::int32_t>(pace, 0, kPaceSpeeds.size() - 1))];
-}
 
 void stepPeds(SimWorld& world, float seconds) {
     for (auto& [handle, ped] : world.peds) {

@@ -2,9 +2,6 @@
 // How peds carry out their orders over one step of the world.
 #include "sim/world.h"
 
-// Walking speed for a task pace: 1 strolls, 2 walks, 3 jogs, 4 runs.
-float walkingSpeed(std::int32_t pace);
-
 // Peds on foot carry out their tasks: face a ped, follow a leader until the
 // order lapses, or walk to a vehicle and take the ordered seat once close,
 // the vehicle nearly standing and the seat free (otherwise they wait by it).

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr float kPavementOffset = 5.0f;  // metres from the street line
+constexpr int kPlacesTried = 8;           // per ped to spawn, before giving up for this step
 
 bool ambient(const SimWorld& world, PedHandle handle, const SimPed& ped) {
     return handle != world.playerPed && !ped.keptByScript;
@@ -24,25 +25,37 @@ ModelId drawModel(SimWorld& world) {
     return pick < refused ? sim_models::kRefusedPeds[pick] : sim_models::kOrdinaryPeds[pick - refused];
 }
 
-void spawnAmbientPed(SimWorld& world, const Vec3& centre) {
-    const float nearest = std::min(world.spawnRadiusMin, world.spawnRadiusMax);
-    const float farthest = std::max(world.spawnRadiusMin, world.spawnRadiusMax);
+// A point on a pavement somewhere around `centre`, not necessarily within
+// the spawn radii.
+Vec3 pavementAround(SimWorld& world, const Vec3& centre, float nearest, float farthest) {
     const float angle = std::uniform_real_distribution<float>(0.0f, 2.0f * std::numbers::pi_v<float>)(world.random);
     const float distance = std::uniform_real_distribution<float>(nearest, farthest)(world.random);
     const bool leftSide = std::bernoulli_distribution(0.5)(world.random);
-    const ModelId model = drawModel(world);
-
-    const Vec3 street = city::closestStreetPoint(centre.x + std::cos(angle) * distance,
-                                                 centre.y + std::sin(angle) * distance);
+    Vec3 pavement = city::closestStreetPoint(centre.x + std::cos(angle) * distance,
+                                             centre.y + std::sin(angle) * distance);
     const float side = leftSide ? -kPavementOffset : kPavementOffset;
-    Vec3 pavement = street;
-    if (city::onNorthSouthStreet(street, 0.5f)) {
+    if (city::onNorthSouthStreet(pavement, 0.5f)) {
         pavement.x += side;
     } else {
         pavement.y += side;
     }
     pavement.z = city::surfaceHeight(pavement.x, pavement.y);
-    spawnPed(world, pavement, model);
+    return pavement;
+}
+
+// False when no pavement between the spawn radii turned up.
+bool spawnAmbientPed(SimWorld& world, const Vec3& centre) {
+    const float nearest = std::min(world.spawnRadiusMin, world.spawnRadiusMax);
+    const float farthest = std::max(world.spawnRadiusMin, world.spawnRadiusMax);
+    for (int tries = 0; tries < kPlacesTried; ++tries) {
+        const Vec3 place = pavementAround(world, centre, nearest, farthest);
+        const float away = std::hypot(place.x - centre.x, place.y - centre.y);
+        if (away >= nearest && away <= farthest) {
+            spawnPed(world, place, drawModel(world));
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -60,5 +73,7 @@ void keepAmbientPopulation(SimWorld& world) {
         }
     }
     for (PedHandle handle : forgotten) removePed(world, handle);
-    for (; about < world.ambientPeds; ++about) spawnAmbientPed(world, centre);
+    for (; about < world.ambientPeds; ++about) {
+        if (!spawnAmbientPed(world, centre)) return;
+    }
 }

@@ -25,8 +25,6 @@ struct RouteBuilder {
     }
 };
 
-}  // namespace
-
 std::vector<Vec3> streetRoute(const Vec3& from, const Vec3& to) {
     RouteBuilder route{from, {}};
     if (!city::onNorthSouthStreet(from, kOnStreet) && !city::onEastWestStreet(from, kOnStreet)) {
@@ -61,6 +59,8 @@ std::vector<Vec3> streetRoute(const Vec3& from, const Vec3& to) {
     }
     return route.points;
 }
+
+}  // namespace
 
 void driveAlongStreets(SimWorld& world, VehicleHandle handle, const Vec3& target, float cruiseSpeed) {
     SimVehicle* vehicle = findVehicle(world, handle);

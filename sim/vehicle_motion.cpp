@@ -88,8 +88,7 @@ float followRoute(SimVehicle& vehicle, float seconds) {
     return moved;
 }
 
-}  // namespace
-
+// Returns the distance covered.
 float moveVehicle(SimVehicle& vehicle, float seconds) {
     if (vehicle.wrecked || vehicle.immobilised) {
         vehicle.speed = 0.0f;
@@ -105,6 +104,8 @@ float moveVehicle(SimVehicle& vehicle, float seconds) {
     if (moved > 0.0f) vehicle.position.z = city::surfaceHeight(vehicle.position.x, vehicle.position.y);
     return moved;
 }
+
+}  // namespace
 
 void stepVehicles(SimWorld& world, float seconds) {
     for (auto& [handle, vehicle] : world.vehicles) {

@@ -145,7 +145,7 @@ struct SimWorld {
     // Clock and calendar. The calendar runs from the start day and hour at
     // one game minute per msPerGameMinute of the clock.
     std::uint32_t clockMs = 0;  // wraps at 2^32
-    std::uint32_t lastFrameMs = 0;
+    std::uint32_t lastFrameMs = 0;  // the step of the latest beginFrame
     std::int32_t calendarStartDay = 1;  // 0..6
     std::int32_t calendarStartHour = 8;
     std::uint32_t msPerGameMinute = 1000;

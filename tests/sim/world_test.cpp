@@ -147,8 +147,8 @@ TEST_F(WorldTest, AmbientPedsAreKeptAroundThePlayer) {
         EXPECT_EQ(ped.vehicle, 0);
         EXPECT_FALSE(ped.keptByScript);
         const float away = distance2D(ped.position, playerPosition(world));
-        EXPECT_GT(away, world.spawnRadiusMin - 6.0f);
-        EXPECT_LT(away, world.spawnRadiusMax + 6.0f);
+        EXPECT_GE(away, world.spawnRadiusMin);
+        EXPECT_LE(away, world.spawnRadiusMax);
         const Vec3 kerb = city::closestStreetPoint(ped.position.x, ped.position.y);
         EXPECT_LE(distance2D(kerb, ped.position), 5.01f) << "off the pavement";
         refused += std::count(sim_models::kRefusedPeds.begin(), sim_models::kRefusedPeds.end(), ped.model);
