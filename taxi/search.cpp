@@ -9,6 +9,7 @@
 #include "taxi/job_clock.h"
 #include "taxi/keys.h"
 #include "taxi/mission_state.h"
+#include "taxi/pickup.h"
 #include "taxi/random_engines.h"
 
 namespace {
@@ -109,6 +110,7 @@ void addCompanions(PedHandle lead) {
 
     std::int32_t seats = 0;
     GetVehiclePassengerSeatCount(mission.taxi, &seats);
+    seats = std::min(seats, kMostPassengerSeats);
     std::int32_t freeSeats = 0;
     for (std::int32_t seat = 0; seat < seats; ++seat) {
         if (IsVehicleSeatFree(mission.taxi, seat)) ++freeSeats;
