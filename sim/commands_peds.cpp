@@ -1,7 +1,6 @@
 // Pedestrian queries, the script's hold on peds, and speech. A ped handle
 // that does not exist makes a query false and leaves outputs untouched.
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "sim/command_slots.h"

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "sim/city_map.h"
+#include "sim/group_membership.h"
 
 namespace {
 
@@ -108,10 +109,7 @@ void killPed(SimWorld& world, PedHandle handle) {
 void removePed(SimWorld& world, PedHandle handle) {
     if (handle == world.playerPed || findPed(world, handle) == nullptr) return;
     unseatPed(world, handle);
-    for (auto& [groupHandle, group] : world.groups) {
-        std::erase(group.members, handle);
-        if (group.leader == handle) group.leader = 0;
-    }
+    leaveGroup(world, handle);
     std::erase_if(world.blips, [handle](const auto& entry) { return entry.second.ped == handle; });
     world.peds.erase(handle);
 }
