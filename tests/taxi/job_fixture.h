@@ -24,7 +24,7 @@ inline constexpr ModelId kWalkerModel = sim_models::kOrdinaryPeds[0];
 inline constexpr std::uint32_t kFrameMs = 33;
 
 class JobTest : public ::testing::Test {
-protected:
+public:
     SimWorld world{11};
     VehicleHandle taxi = 0;
     Autopilot pilot;
@@ -74,6 +74,22 @@ protected:
     }
 
     PedHandle spawnWalker(float x, float y) { return spawnPed(world, onStreet(x, y), kWalkerModel); }
+
+    // A single passenger found, greeted, boarded and on the way: the taxi
+    // stands still right after the trip started.
+    PedHandle startRide() {
+        const PedHandle walker = spawnWalker(4.0f, 40.0f);
+        startJob();
+        frame();
+        EXPECT_EQ(mission.passengers, std::vector<PedHandle>{walker});
+        frame();
+        world.hornPressed = true;
+        frame();
+        world.hornPressed = false;
+        for (int i = 0; i < 900 && !mission.riding; ++i) frame();
+        EXPECT_TRUE(mission.riding);
+        return walker;
+    }
 
     const DrawnText* line(std::string_view text) const {
         const auto it = std::find_if(world.drawnTexts.begin(), world.drawnTexts.end(),

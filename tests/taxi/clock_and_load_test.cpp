@@ -1,0 +1,107 @@
+// The host clock wraps at 2^32 and jumps when a saved game is loaded; the
+// game-start event comes with every load.
+#include "host/natives.h"
+#include "job_fixture.h"
+#include "sim/steering.h"
+
+namespace {
+
+void driveFrames(JobTest& test, SimWorld& world, VehicleHandle taxi, int frames);
+
+TEST_F(JobTest, GameStartMidRideClearsTheDayButKeepsTheJobRunning) {
+    mission.dayTotals = {3, 45.0f, 2.5, 4, 7};
+    const PedHandle passenger = startRide();
+    const PedHandle playerBefore = mission.playerPed;
+    onGameStart();
+    EXPECT_EQ(mission.dayTotals.fares, 0);
+    EXPECT_EQ(mission.dayTotals.revenue, 0.0f);
+    EXPECT_EQ(mission.dayTotals.miles, 0.0);
+    EXPECT_EQ(mission.dayTotals.passengers, 0);
+    EXPECT_EQ(mission.dayTotals.tips, 0);
+    EXPECT_EQ(mission.playerPed, playerBefore);
+    EXPECT_TRUE(mission.active);
+    EXPECT_TRUE(mission.riding);
+    EXPECT_EQ(mission.passengers.front(), passenger);
+    frame();
+    EXPECT_TRUE(shows("Go to destination"));
+}
+
+TEST_F(JobTest, GameStartPicksUpTheNewPlayerPed) {
+    mission.playerPed = 0;
+    onGameStart();
+    EXPECT_EQ(mission.playerPed, world.playerPed);
+}
+
+TEST_F(JobTest, TheMeterRunsAcrossTheWrapOfTheClock) {
+    startRide();
+    world.clockMs = 0xFFFFFFFFu - 200;  // the host clock is about to wrap
+    mission.lastMeterTime = world.clockMs;
+    const std::uint32_t slowBefore = mission.trip.slowTrafficMs;
+    frame(500);  // standing still across the wrap
+    EXPECT_LT(world.clockMs, 1000u);
+    EXPECT_EQ(mission.trip.slowTrafficMs - slowBefore, 500u);
+}
+
+TEST_F(JobTest, AResultScreenStartedJustBeforeTheWrapStillLastsFifteenSeconds) {
+    startRide();
+    world.clockMs = 0xFFFFFFFFu - 5000;
+    killPed(world, mission.passengers[0]);
+    frame();
+    ASSERT_LT(mission.resultUntil, 15000u) << "the deadline itself wrapped";
+    for (std::uint32_t shown = 0; shown + 1000 < 15000; shown += 1000) {
+        frame(1000);
+        ASSERT_TRUE(shows("Fare lost :(")) << shown;
+    }
+    frame(1100);
+    EXPECT_TRUE(shows("Looking for passengers"));
+}
+
+TEST_F(JobTest, ATimerPendingWhenTheClockWrapsDoesNotFreezeTheJob) {
+    startRide();
+    world.clockMs = 0xFFFFFFFFu - 20000;
+    killPed(world, mission.passengers[0]);
+    frame();  // the result screen runs until 2^32 - 5000 or so
+    frame(30000);  // the clock wraps well past that
+    EXPECT_TRUE(shows("Looking for passengers"));
+}
+
+TEST_F(JobTest, ASavedGameLoadedMidRideChargesNothingForTheJumpBack) {
+    startRide();
+    driveFrames(*this, world, taxi, 60);
+    const Trip before = mission.trip;
+    world.clockMs -= 3'600'000;  // the save is from an hour earlier
+    onGameStart();
+    frame();
+    EXPECT_LE(mission.trip.slowTrafficMs - before.slowTrafficMs, kFrameMs);
+    EXPECT_LT(mission.trip.total - before.total, 0.01f);
+    driveFrames(*this, world, taxi, 30);
+    EXPECT_GT(mission.trip.distanceMetres, before.distanceMetres) << "the meter carries on";
+}
+
+TEST_F(JobTest, ASavedGameLoadedOnTheResultScreenDoesNotHoldItForAnHour) {
+    startRide();
+    killPed(world, mission.passengers[0]);
+    frame();
+    world.clockMs -= 3'600'000;
+    onGameStart();
+    frame();
+    EXPECT_TRUE(shows("Looking for passengers"));
+}
+
+TEST_F(JobTest, APlaceWithoutKeyTextGivesAnEmptyDestinationName) {
+    world.missingHashes.insert(native_hash::GetKeyText);
+    startRide();
+    EXPECT_TRUE(mission.riding);
+    EXPECT_TRUE(mission.destinationName.empty());
+    driveFrames(*this, world, taxi, 5);
+    EXPECT_TRUE(shows("Go to destination"));
+}
+
+void driveFrames(JobTest& test, SimWorld& world, VehicleHandle taxi, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        driveAlongStreets(world, taxi, mission.destination, 12.0f);
+        test.frame();
+    }
+}
+
+}  // namespace
