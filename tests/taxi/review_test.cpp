@@ -1,0 +1,178 @@
+// The end-of-ride review: eight parts from host readings, a score and a tip.
+#include <cmath>
+
+#include "job_fixture.h"
+#include "taxi/trip.h"
+
+namespace {
+
+struct ReviewInputs {
+    std::int32_t healthAtStart = 1000;
+    std::int32_t healthAtEnd = 1000;
+    float dirt = 0.0f;
+    std::int32_t wealthAtStart = 0;
+    std::int32_t wealthAtEnd = 0;
+    std::int32_t wantedShed = 0;
+    std::int32_t wantedAtEnd = 0;
+    float routeDistance = 0.0f;
+    std::uint32_t elapsedMs = 0;
+};
+
+class Review : public JobTest {
+public:
+    // A district of the given wealth, found by walking the city's streets.
+    Vec3 districtOfWealth(std::int32_t wealth) {
+        for (float x = city::kMinX; x <= city::kMaxX; x += city::kBlockSize) {
+            for (float y = city::kMinY; y <= city::kMaxY; y += city::kBlockSize) {
+                if (city::wealthLevelAt(x, y) == wealth) return onStreet(x, y);
+            }
+        }
+        ADD_FAILURE() << "no district of wealth " << wealth;
+        return {};
+    }
+
+    TripReview evaluate(const ReviewInputs& in) {
+        SimVehicle& car = *findVehicle(world, taxi);
+        TripReview review;
+        review.vehicle = taxi;
+        review.player = world.playerIndex;
+        review.healthAtStart = in.healthAtStart;
+        review.wealthAtStart = in.wealthAtStart;
+        review.wantedShed = in.wantedShed;
+        review.routeDistance = in.routeDistance;
+        review.expectedSeconds = static_cast<std::int32_t>(in.routeDistance / review.expectedSpeed);
+        review.startTimeMs = world.clockMs - in.elapsedMs;
+        car.health = in.healthAtEnd;
+        car.dirt = in.dirt;
+        car.position = districtOfWealth(in.wealthAtEnd);
+        setWantedLevel(world, in.wantedAtEnd);
+        review.evaluate();
+        return review;
+    }
+};
+
+TEST_F(Review, WorkedExampleScoresElevenAndTipsThreeToEleven) {
+    ReviewInputs in;
+    in.healthAtEnd = 940;
+    in.dirt = 2.5f;
+    in.wealthAtStart = 1;
+    in.wealthAtEnd = 2;
+    in.routeDistance = 900.0f;
+    in.elapsedMs = 200000;
+    const TripReview r = evaluate(in);
+    EXPECT_EQ(r.expectedSeconds, 257);
+    EXPECT_FLOAT_EQ(r.carCondition, 1.0f);
+    EXPECT_FLOAT_EQ(r.drivingSkill, 1.0f);
+    EXPECT_FLOAT_EQ(r.carCleanliness, 3.5f);
+    EXPECT_EQ(r.vip, 2);
+    EXPECT_EQ(r.wealthGap, 1);
+    EXPECT_EQ(r.policeDribble, 0);
+    EXPECT_EQ(r.timeBonus, 1);
+    EXPECT_EQ(r.distanceBonus, 2);
+    EXPECT_EQ(r.score, 11);
+    EXPECT_EQ(r.healthAtEnd, 940);
+    EXPECT_EQ(r.wealthAtEnd, 2);
+    EXPECT_EQ(r.endTimeMs, world.clockMs);
+    EXPECT_GE(r.tip, 3);
+    EXPECT_LE(r.tip, 11);
+}
+
+TEST_F(Review, PartsFollowTheReadings) {
+    struct Case {
+        const char* what;
+        ReviewInputs in;
+        float carCondition;
+        float drivingSkill;
+        std::int32_t policeDribble;
+        std::int32_t timeBonus;
+    };
+    auto with = [](auto change) {
+        ReviewInputs in;
+        in.routeDistance = 350.0f;  // 100 s expected
+        in.elapsedMs = 100000;
+        change(in);
+        return in;
+    };
+    const Case cases[] = {
+        {"as expected", with([](ReviewInputs&) {}), 1.0f, 3.0f, 0, 0},
+        {"health over 1000 counts as 1000 for the condition only",
+         with([](ReviewInputs& in) { in.healthAtStart = 1200; in.healthAtEnd = 1100; }), 1.0f, 0.0f, 0, 0},
+        {"a repaired taxi keeps full skill", with([](ReviewInputs& in) { in.healthAtStart = 900; in.healthAtEnd = 1000; }),
+         0.0f, 3.0f, 0, 0},
+        {"condition -0.5", with([](ReviewInputs& in) { in.healthAtStart = 850; in.healthAtEnd = 850; }), -0.5f, 3.0f, 0, 0},
+        {"much slower than expected stops at -2", with([](ReviewInputs& in) { in.elapsedMs = 3'600'000; }), 1.0f,
+         3.0f, 0, -2},
+        {"59 s faster", with([](ReviewInputs& in) { in.elapsedMs = 41000; }), 1.0f, 3.0f, 0, 1},
+        {"29 s faster", with([](ReviewInputs& in) { in.elapsedMs = 71000; }), 1.0f, 3.0f, 0, 0},
+        {"wanted 2 kept all the way", with([](ReviewInputs& in) { in.wantedAtEnd = 2; }), 1.0f, 3.0f, -6, 0},
+        {"wanted 2 shed to 0", with([](ReviewInputs& in) { in.wantedShed = 2; }), 1.0f, 3.0f, 6, 0},
+    };
+    for (const Case& c : cases) {
+        const TripReview r = evaluate(c.in);
+        EXPECT_FLOAT_EQ(r.carCondition, c.carCondition) << c.what;
+        EXPECT_FLOAT_EQ(r.drivingSkill, c.drivingSkill) << c.what;
+        EXPECT_EQ(r.policeDribble, c.policeDribble) << c.what;
+        EXPECT_EQ(r.timeBonus, c.timeBonus) << c.what;
+    }
+}
+
+TEST_F(Review, AHalfPointOfConditionIsShownAsZeroButCountsInTheScore) {
+    ReviewInputs in;
+    in.healthAtStart = 850;
+    in.healthAtEnd = 850;
+    in.routeDistance = 350.0f;
+    in.elapsedMs = 100000;
+    const TripReview r = evaluate(in);
+    // 3 skill - 0.5 condition + 6 clean + 3 vip = 11.5
+    EXPECT_EQ(r.score, 11);
+    frame();
+    r.draw();
+    ASSERT_GE(world.drawnTexts.size(), 3u);
+    EXPECT_EQ(world.drawnTexts[1].text, "car condition:");
+    EXPECT_EQ(world.drawnTexts[2].text, "0");
+}
+
+TEST_F(Review, TipsStayWithinThirtyPercentOfTheScoreAndTheScore) {
+    struct Case {
+        std::int32_t score;
+        std::int32_t lowest;
+    };
+    for (const Case c : {Case{1, 0}, Case{10, 3}, Case{11, 3}, Case{20, 6}}) {
+        std::int32_t seenLow = c.score;
+        std::int32_t seenHigh = 0;
+        for (std::uint32_t seed = 0; seed < 300; ++seed) {
+            tipRandom.seed(seed);
+            ReviewInputs in;
+            in.dirt = 13.0f - static_cast<float>(c.score);  // 3 skill + 1 condition + 3 vip + (6 - dirt)
+            const std::int32_t tip = evaluate(in).tip;
+            seenLow = std::min(seenLow, tip);
+            seenHigh = std::max(seenHigh, tip);
+        }
+        EXPECT_EQ(seenLow, c.lowest) << "score " << c.score;
+        EXPECT_EQ(seenHigh, c.score) << "score " << c.score;
+    }
+}
+
+TEST_F(Review, NoScoreNoTip) {
+    for (const float dirt : {13.0f, 20.0f}) {  // 13 - dirt: score 0 and -7
+        ReviewInputs in;
+        in.dirt = dirt;
+        const TripReview r = evaluate(in);
+        EXPECT_LE(r.score, 0);
+        EXPECT_EQ(r.tip, 0);
+    }
+}
+
+TEST_F(Review, WantedLevelDropsAddUp) {
+    TripReview review;
+    review.player = world.playerIndex;
+    review.wantedLast = 2;
+    for (const std::int32_t level : {1, 3, 0}) {
+        setWantedLevel(world, level);
+        review.trackWanted();
+    }
+    EXPECT_EQ(review.wantedShed, 4);
+    EXPECT_EQ(review.wantedLast, 0);
+}
+
+}  // namespace
