@@ -69,7 +69,6 @@ void GetVehiclePedIsIn(SimWorld& world, NativeCallContext& ctx) {
 // that no script keeps and that is not the player.
 void FindRandomPedNear(SimWorld& world, NativeCallContext& ctx) {
     const bool armed = world.randomPedSearchArmed;
-    world.randomPedSearchArmed = false;
     const float x = argFloat(ctx, 0);
     const float y = argFloat(ctx, 1);
     const float radius = argFloat(ctx, 3);

@@ -176,7 +176,7 @@ struct SimWorld {
     float despawnRadius = 300.0f;
 
     // Command state.
-    bool randomPedSearchArmed = false;         // AllowRandomPedSearch arms the next search
+    bool randomPedSearchArmed = false;         // AllowRandomPedSearch arms the searches of this frame
     std::optional<std::int32_t> nextTaskPace;  // SetNextTaskPace, taken by the next task order
     std::set<NativeHash> missingHashes;        // commands this host answers with no handler
     float textScaleX = 1.0f;

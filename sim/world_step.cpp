@@ -9,6 +9,7 @@ void beginFrame(SimWorld& world, std::uint32_t dtMs) {
     world.drawnMarkers.clear();
     world.commandCalls.clear();
     world.commandCount = 0;
+    world.randomPedSearchArmed = false;  // a script allows the random search for the frame it asks in
 
     world.clockMs += dtMs;  // unsigned: wraps at 2^32 like the host's clock
     world.lastFrameMs = dtMs;

@@ -163,7 +163,7 @@ TEST_F(CommandsTest, ReleasePedTakesTheAddressOfTheHandle) {
     EXPECT_TRUE(DoesPedExist(ped));
 }
 
-// The search finds nothing unless armed just before, and never a ped a
+// The search finds nothing unless armed in the same frame, and never a ped a
 // script keeps, a dead one, one in a vehicle or one beyond the radius.
 TEST_F(CommandsTest, RandomPedSearchNeedsArmingAndSkipsPedsItMayNotTake) {
     const PedHandle free = spawnPed(world, {130.0f, 100.0f, 14.0f}, sim_models::kOrdinaryPeds[0]);  // on the radius
@@ -184,7 +184,8 @@ TEST_F(CommandsTest, RandomPedSearchNeedsArmingAndSkipsPedsItMayNotTake) {
         AllowRandomPedSearch();
         EXPECT_EQ(search(), free);
     }
-    EXPECT_EQ(search(), -1) << "each search disarms";
+    beginFrame(world, 33);
+    EXPECT_EQ(search(), -1) << "a new frame needs arming again";
 }
 
 TEST_F(CommandsTest, RemovingBlipZeroOrAnUnknownBlipDoesNothing) {
