@@ -1,0 +1,170 @@
+// The pickup: distance bands, the greeting, the horn and the seats, and
+// closing the boarding once the taxi drives off.
+#include "host/natives.h"
+#include "job_fixture.h"
+#include "taxi/pickup.h"
+
+namespace {
+
+class Pickup : public JobTest {
+public:
+    // Waiting passengers placed by hand on the pavement east of the taxi,
+    // `distance` units away in the x-y plane.
+    std::vector<PedHandle> waitAt(float distance, int count = 1) {
+        startJob();
+        std::vector<PedHandle> peds;
+        const Vec3 at = findVehicle(world, taxi)->position;
+        for (int i = 0; i < count; ++i) {
+            const PedHandle ped = spawnPed(world, {at.x + distance, at.y, at.z + 7.0f}, kWalkerModel);
+            findPed(world, ped)->keptByScript = true;
+            peds.push_back(ped);
+        }
+        mission.passengers = peds;
+        mission.trip = Trip(static_cast<std::uint32_t>(count));
+        return peds;
+    }
+    bool asked(NativeHash hash) const {
+        return std::any_of(world.commandCalls.begin(), world.commandCalls.end(),
+                           [hash](const CommandCall& c) { return c.hash == hash; });
+    }
+    std::int32_t orderedSeat(PedHandle ped) {
+        const SimPed& p = *findPed(world, ped);
+        return p.task.kind == PedTaskKind::enterVehicle ? p.task.seat : -99;
+    }
+    void honk() {
+        world.hornPressed = true;
+        frame(0);
+        world.hornPressed = false;
+    }
+};
+
+TEST_F(Pickup, DistanceBands) {
+    struct Case {
+        float distance;
+        const char* hint;  // nullptr: given up
+    };
+    for (const Case c : {Case{90.0f, "Pick up the passenger"}, Case{90.5f, nullptr}, Case{30.0f, "Pick up the passenger"},
+                         Case{29.9f, "Sound the horn"}}) {
+        restoreMissionDefaults();
+        onGameStart();
+        const PedHandle ped = waitAt(c.distance).front();
+        frame(0);
+        if (c.hint) {
+            EXPECT_TRUE(shows(c.hint)) << c.distance;
+            EXPECT_EQ(mission.passengers.size(), 1u) << c.distance;
+        } else {
+            EXPECT_TRUE(mission.passengers.empty()) << c.distance;
+            EXPECT_FALSE(findPed(world, ped)->keptByScript);
+            EXPECT_EQ(world.drawnTexts.size(), 1u) << "only the title in that frame";
+        }
+    }
+}
+
+TEST_F(Pickup, GreetsOncePerApproach) {
+    const PedHandle ped = waitAt(20.0f).front();
+    frame(0);
+    frame(0);
+    EXPECT_EQ(spoken(ped), std::vector<std::string>{"GENERIC_HI"});
+    EXPECT_EQ(findPed(world, ped)->lookingAt, world.playerPed);
+    findPed(world, ped)->position.x += 20.0f;  // walks off into the far band
+    frame(0);
+    EXPECT_FALSE(mission.greeted);
+    findPed(world, ped)->position.x -= 20.0f;
+    frame(0);
+    EXPECT_EQ(spoken(ped).size(), 2u) << "greeted again after coming back";
+}
+
+TEST_F(Pickup, HoldingTheHornBoardsOnceThenWaits) {
+    const PedHandle ped = waitAt(20.0f).front();
+    frame(0);
+    world.hornPressed = true;
+    frame(0);
+    ASSERT_EQ(findPed(world, ped)->task.kind, PedTaskKind::enterVehicle);
+    const std::uint32_t boardedAt = world.clockMs;
+    EXPECT_EQ(mission.pickupWaitUntil, boardedAt + 10000);
+    findPed(world, ped)->task = {};  // the order would be given again if the horn were read
+    for (std::uint32_t t = 1000; t < 10000; t += 1000) {
+        frame(1000);
+        EXPECT_TRUE(shows("Wait...")) << t;
+        EXPECT_FALSE(asked(native_hash::IsPlayerHornPressed)) << t;
+        EXPECT_EQ(findPed(world, ped)->task.kind, PedTaskKind::none) << t;
+    }
+    frame(1000);
+    EXPECT_FALSE(shows("Wait..."));
+    EXPECT_EQ(findPed(world, ped)->task.kind, PedTaskKind::enterVehicle) << "the held horn boards again";
+}
+
+TEST_F(Pickup, ATaxiWithoutPassengerSeatsOnlyStartsTheWait) {
+    findVehicle(world, taxi)->passengerSeats.clear();
+    const PedHandle ped = waitAt(20.0f).front();
+    mission.searchBlip = 0;
+    AddBlipForPed(ped, &mission.searchBlip);
+    frame(0);
+    honk();
+    EXPECT_EQ(findPed(world, ped)->task.kind, PedTaskKind::none);
+    EXPECT_NE(findBlip(world, mission.searchBlip), nullptr) << "the marker stays";
+    frame(0);
+    EXPECT_TRUE(shows("Wait..."));
+}
+
+TEST_F(Pickup, SeatZeroIsTheLastChoice) {
+    int seatOne = 0;
+    for (int round = 0; round < 60; ++round) {
+        restoreMissionDefaults();
+        onGameStart();
+        const PedHandle ped = waitAt(20.0f).front();
+        honk();
+        const std::int32_t seat = orderedSeat(ped);
+        ASSERT_TRUE(seat == 1 || seat == 2) << seat;
+        seatOne += seat == 1;
+        findPed(world, ped)->task = {};
+    }
+    EXPECT_GT(seatOne, 10);
+    EXPECT_LT(seatOne, 50);
+
+    restoreMissionDefaults();
+    onGameStart();
+    const std::vector<PedHandle> three = waitAt(20.0f, 3);
+    honk();
+    EXPECT_EQ(orderedSeat(three[0]) + orderedSeat(three[1]), 3) << "seats 1 and 2 first";
+    EXPECT_EQ(orderedSeat(three[2]), 0);
+}
+
+TEST_F(Pickup, APassengerAlreadyInsideUsesUpASeatWithoutAnOrder) {
+    const std::vector<PedHandle> peds = waitAt(20.0f, 3);
+    ASSERT_TRUE(seatPed(world, peds[0], taxi, 1));
+    honk();
+    EXPECT_EQ(findPed(world, peds[0])->task.kind, PedTaskKind::none);
+    // Seat 1 is taken, so the seated lead uses up seat 2's entry, the next
+    // passenger gets seat 0 and the third none.
+    EXPECT_EQ(orderedSeat(peds[1]), 0);
+    EXPECT_EQ(orderedSeat(peds[2]), -99);
+}
+
+TEST_F(Pickup, TheTripStartsWhenTheLeadSitsInWhileACompanionStillWalks) {
+    const std::vector<PedHandle> peds = waitAt(20.0f, 2);
+    ASSERT_TRUE(seatPed(world, peds[0], taxi, 1));
+    frame(0);
+    EXPECT_TRUE(mission.riding);
+    EXPECT_EQ(mission.trip.passengerCount, 2u);
+}
+
+TEST_F(Pickup, ClosingTheBoardingChargesWhoIsAboardAndLetsTheRestGo) {
+    const std::vector<PedHandle> peds = waitAt(20.0f, 3);
+    ASSERT_TRUE(seatPed(world, peds[0], taxi, 1));
+    ASSERT_TRUE(seatPed(world, peds[2], taxi, 2));
+    mission.passengers.push_back(peds[1]);  // listed twice
+    beginFrame(world, 0);
+    closeBoarding();
+    EXPECT_EQ(mission.trip.passengerCount, 2u);
+    EXPECT_EQ(mission.passengers, (std::vector<PedHandle>{peds[0], peds[2]}));
+    EXPECT_FALSE(findPed(world, peds[1])->keptByScript);
+    EXPECT_TRUE(findPed(world, peds[0])->keptByScript);
+
+    beginFrame(world, 0);
+    closeBoarding();
+    EXPECT_EQ(mission.passengers.size(), 2u) << "all aboard: nobody let go";
+    EXPECT_EQ(mission.trip.passengerCount, 2u);
+}
+
+}  // namespace
