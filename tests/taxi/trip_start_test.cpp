@@ -1,0 +1,144 @@
+// Drawing the destination, and the passengers' chatter on the way.
+#include <bit>
+#include <set>
+
+#include "host/natives.h"
+#include "job_fixture.h"
+#include "taxi/abort_chatter.h"
+#include "taxi/speech.h"
+#include "taxi/trip_start.h"
+
+namespace {
+
+class TripStart : public JobTest {
+public:
+    void SetUp() override {
+        JobTest::SetUp();
+        mission.taxi = taxi;
+    }
+    struct Query {
+        float x;
+        float y;
+    };
+    std::vector<Query> queries(NativeHash hash) const {
+        std::vector<Query> found;
+        for (const CommandCall& c : world.commandCalls) {
+            if (c.hash == hash) found.push_back({std::bit_cast<float>(c.slots[0]), std::bit_cast<float>(c.slots[1])});
+        }
+        return found;
+    }
+    void startFresh() {
+        beginFrame(world, kFrameMs);
+        startTrip();
+    }
+};
+
+TEST_F(TripStart, TheThresholdChoosesTheSquareAroundTheTaxiOrTheCityBox) {
+    const Vec3 at = findVehicle(world, taxi)->position;
+    for (const std::int32_t threshold : {10, 0}) {
+        mission.destBoxThreshold = threshold;
+        for (int trip = 0; trip < 50; ++trip) {
+            startFresh();
+            for (const Query q : queries(native_hash::GetClosestPathNode)) {
+                if (threshold == 10) {
+                    EXPECT_LE(std::fabs(q.x - at.x), 700.0f);
+                    EXPECT_LE(std::fabs(q.y - at.y), 700.0f);
+                } else {
+                    EXPECT_TRUE(q.x >= -2200.0f && q.x <= 2500.0f && q.y >= -870.0f && q.y <= 1980.0f);
+                }
+                EXPECT_EQ(q.x, std::floor(q.x)) << "whole numbers are drawn";
+            }
+        }
+    }
+}
+
+TEST_F(TripStart, AcceptsAFarEnoughDestinationOnDryGround) {
+    for (int trip = 0; trip < 50; ++trip) {
+        startFresh();
+        const auto paths = queries(native_hash::GetClosestPathNode);
+        const auto grounds = queries(native_hash::GetGroundHeight);
+        ASSERT_EQ(paths.size(), grounds.size());
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            EXPECT_EQ(paths[i].x, grounds[i].x) << "the ground is probed at the drawn point";
+            EXPECT_EQ(paths[i].y, grounds[i].y);
+        }
+        if (paths.size() < 10) {
+            const Vec3 taxiAt = findVehicle(world, taxi)->position;
+            EXPECT_GE(std::hypot(mission.destination.x - taxiAt.x, mission.destination.y - taxiAt.y), 250.0f);
+            EXPECT_GE(city::groundHeight(paths.back().x, paths.back().y), 2.0f);
+        }
+        EXPECT_TRUE(mission.riding);
+    }
+}
+
+TEST_F(TripStart, AfterTenUnsuitableDrawsTheTenthIsUsed) {
+    mission.minTripDistance = 100000;
+    startFresh();
+    const auto paths = queries(native_hash::GetClosestPathNode);
+    ASSERT_EQ(paths.size(), 10u);
+    const Vec3 tenth = city::closestPathNode(paths.back().x, paths.back().y);
+    EXPECT_FLOAT_EQ(mission.destination.x, tenth.x);
+    EXPECT_FLOAT_EQ(mission.destination.y, tenth.y);
+    EXPECT_NE(findBlip(world, mission.destinationBlip), nullptr);
+}
+
+TEST_F(TripStart, ReplacesTheOldMarkerAndTheReviewButKeepsTheFare) {
+    mission.trip = Trip(3);
+    mission.trip.distanceMetres = 12.0;
+    startFresh();
+    const BlipHandle first = mission.destinationBlip;
+    startFresh();
+    EXPECT_EQ(findBlip(world, first), nullptr);
+    EXPECT_EQ(world.blips.size(), 1u);
+    EXPECT_EQ(mission.trip.passengerCount, 3u);
+    EXPECT_EQ(mission.trip.distanceMetres, 12.0);
+    EXPECT_EQ(mission.trip.review.vehicle, taxi);
+    EXPECT_EQ(mission.trip.review.startTimeMs, world.clockMs);
+    EXPECT_EQ(mission.trip.review.healthAtStart, 1000);
+    EXPECT_FLOAT_EQ(mission.trip.review.destination.x, mission.destination.x);
+    EXPECT_EQ(mission.lastMeterTime, world.clockMs);
+}
+
+TEST_F(TripStart, WithoutALeadNoOpeningLineAndTheChatterTimeStays) {
+    mission.nextChatterTime = 777;
+    startFresh();
+    EXPECT_TRUE(world.speech.empty());
+    EXPECT_EQ(mission.nextChatterTime, 777u);
+
+    const PedHandle gone = spawnWalker(5.0f, 25.0f);
+    removePed(world, gone);
+    mission.passengers = {gone};
+    startFresh();
+    EXPECT_TRUE(world.speech.empty());
+    EXPECT_EQ(mission.nextChatterTime, 777u);
+}
+
+TEST_F(TripStart, ChatterComesFromThePassengersEveryFourToTwelveSeconds) {
+    const PedHandle only = spawnWalker(5.0f, 25.0f);
+    mission.passengers = {only};
+    startFresh();
+    ASSERT_EQ(world.speech.size(), 1u);
+    EXPECT_EQ(world.speech[0].context, "BLOCKED_VEHICLE");
+    EXPECT_EQ(mission.nextChatterTime, world.clockMs + 5000);
+
+    std::set<std::string> contexts;
+    for (int line = 0; line < 200; ++line) {
+        world.clockMs = mission.nextChatterTime;  // due exactly now
+        const std::size_t before = world.speech.size();
+        passengerChatter();
+        ASSERT_EQ(world.speech.size(), before + 1);
+        EXPECT_EQ(world.speech.back().ped, only);
+        contexts.insert(world.speech.back().context);
+        const std::uint32_t gap = mission.nextChatterTime - world.clockMs;
+        EXPECT_TRUE(gap % 1000 == 0 && gap >= 4000 && gap <= 12000) << gap;
+        passengerChatter();
+        EXPECT_EQ(world.speech.size(), before + 1) << "nothing before the next line is due";
+    }
+    EXPECT_FALSE(contexts.contains("THANKS"));
+    EXPECT_GT(contexts.size(), 20u);
+    for (const std::string& c : contexts) {
+        EXPECT_NE(std::find(speechContexts.begin(), speechContexts.end(), c), speechContexts.end()) << c;
+    }
+}
+
+}  // namespace
