@@ -1,0 +1,26 @@
+#pragma once
+// The running host build and the addresses of the host's variables,
+// detected once from the executable's file version and image base.
+#include <cstdint>
+
+#include "host/host_version.h"
+
+// The file version of the process's executable, joined; 0 on any failure.
+HostVersion detectHostVersion();
+
+// Detects the build and takes the executable's image base, once per
+// process; later calls do nothing.
+void cacheHostAddresses();
+
+// The image base plus the running build's offset, 0 on an unsupported
+// build. Caches on its first call.
+std::uintptr_t resolveHostAddress(HostOffsets offsets);
+
+extern std::int32_t hostVersionState;  // kHostStateUnsupported, kHostState1070 or kHostState1080
+extern std::uintptr_t hostImageBase;
+extern bool hostAddressesCached;
+
+namespace HostAddressTable {
+// The host's pointer to the script thread it is running now.
+extern void* volatile* hostCurrentScriptThread;
+}  // namespace HostAddressTable

@@ -1,0 +1,28 @@
+#include "host/host_version.h"
+
+#include <charconv>
+#include <system_error>
+
+HostVersion joinVersionParts(std::uint16_t major, std::uint16_t minor, std::uint16_t build, std::uint16_t revision) {
+    char text[4 * 5];  // four parts of at most five digits each
+    char* end = text;
+    for (const std::uint16_t part : {major, minor, build, revision}) {
+        end = std::to_chars(end, text + sizeof text, part).ptr;
+    }
+    HostVersion version = 0;
+    const auto [last, error] = std::from_chars(text, end, version);
+    if (error != std::errc{} || last != end) return 0;
+    return version;
+}
+
+std::int32_t hostStateFor(HostVersion version) {
+    if (version == kHostVersion1070) return kHostState1070;
+    if (version == kHostVersion1080) return kHostState1080;
+    return kHostStateUnsupported;
+}
+
+std::uintptr_t hostAddressFor(std::int32_t state, std::uintptr_t imageBase, HostOffsets offsets) {
+    if (state == kHostState1070) return imageBase + offsets.for1070;
+    if (state == kHostState1080) return imageBase + offsets.for1080;
+    return 0;
+}

@@ -1,0 +1,118 @@
+#include "testhost/host_calls.h"
+
+#include "sim/command_table.h"
+#include "testhost/host_image.h"
+
+HostObservations observed;
+const HostLayout* runningLayout = nullptr;
+std::uintptr_t pluginImageBegin = 0;
+std::uintptr_t pluginImageEnd = 0;
+
+extern "C" {
+SiteEntry siteSeen;
+std::uint32_t siteCallerEsp = 0;
+std::uintptr_t siteCallTarget = 0;
+}
+
+std::uint32_t hostFunctionResult(int function) { return 0x600D0000u + static_cast<std::uint32_t>(function); }
+
+std::uint32_t hostFunctionRan(int function) {
+    observed.lastFunction = function;
+    ++observed.functionRuns;
+    const HostLayout& layout = function < kSiteCount ? kLayout1070 : kLayout1080;
+    observed.scriptThreadAtFunction = scriptThreadVariable(layout);
+    return hostFunctionResult(function);
+}
+
+NativeHandler hostLookupHash(NativeHash hash) {
+    ++observed.lookups;
+    const auto thread = reinterpret_cast<std::uintptr_t>(scriptThreadVariable(*runningLayout));
+    if (thread == reinterpret_cast<std::uintptr_t>(hostScriptThread())) {
+        ++observed.lookupsWithHostThread;
+    } else if (thread >= pluginImageBegin && thread < pluginImageEnd) {
+        ++observed.lookupsWithPluginThread;
+    } else {
+        ++observed.lookupsWithOtherThread;
+    }
+    return simHandlerFor(hash);
+}
+
+// hostSiteCommon: a host function behind a call site. The thunk pushed its
+// number n on top of the return address the site's call left.
+//   record every register as the function found it, its entry ESP (one slot
+//   above n) and its return address (site + 5 when the site called it),
+//   then ask hostFunctionRan(n) for the result; EBX, ESI, EDI and EBP are
+//   kept for the caller like any C function keeps them.
+//
+// hostLookupRoutine: the host's lookup takes the hash in ESI and returns
+// the handler in EAX. ECX and EDX are kept too, so that the plug-in can
+// rely on nothing but ESI and EAX changing.
+//
+// executeSite: loads the seven general-purpose registers from *load and
+// calls the site; the site's own call runs (through the plug-in, once
+// patched) and its ret brings us back with the host's EAX.
+asm(R"(
+    .text
+    .globl _hostSiteCommon, _hostLookupRoutine, _executeSite
+
+_hostSiteCommon:
+    movl %eax, _siteSeen+0
+    movl %ebx, _siteSeen+4
+    movl %ecx, _siteSeen+8
+    movl %edx, _siteSeen+12
+    movl %esi, _siteSeen+16
+    movl %edi, _siteSeen+20
+    movl %ebp, _siteSeen+24
+    leal 4(%esp), %eax
+    movl %eax, _siteSeen+28
+    movl 4(%esp), %eax
+    movl %eax, _siteSeen+32
+    popl %eax
+    pushl %ebp
+    movl %esp, %ebp
+    andl $-16, %esp
+    subl $12, %esp
+    pushl %eax
+    call _hostFunctionRan
+    movl %ebp, %esp
+    popl %ebp
+    ret
+
+_hostLookupRoutine:
+    pushl %ecx
+    pushl %edx
+    pushl %ebp
+    movl %esp, %ebp
+    andl $-16, %esp
+    subl $12, %esp
+    pushl %esi
+    call _hostLookupHash
+    movl %ebp, %esp
+    popl %ebp
+    popl %edx
+    popl %ecx
+    ret
+
+_executeSite:
+    pushl %ebp
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    movl 20(%esp), %eax
+    movl %eax, _siteCallTarget
+    movl 24(%esp), %eax
+    movl 4(%eax), %ebx
+    movl 8(%eax), %ecx
+    movl 12(%eax), %edx
+    movl 16(%eax), %esi
+    movl 20(%eax), %edi
+    movl 24(%eax), %ebp
+    movl 0(%eax), %eax
+    movl %esp, _siteCallerEsp
+    call *_siteCallTarget
+    popl %edi
+    popl %esi
+    popl %ebx
+    popl %ebp
+    ret
+)");

@@ -1,0 +1,66 @@
+#pragma once
+// The host's side of every call across the plug-in boundary: its functions
+// behind the call sites, its command lookup routine, and the runner that
+// executes one call site with chosen register values. What each of them
+// saw is kept in `observed` for the checks.
+#include <cstdint>
+
+#include "host/native_call_context.h"
+
+struct GeneralRegisters {
+    std::uint32_t eax;
+    std::uint32_t ebx;
+    std::uint32_t ecx;
+    std::uint32_t edx;
+    std::uint32_t esi;
+    std::uint32_t edi;
+    std::uint32_t ebp;
+};
+
+// As a host function found them on entry (written by hostSiteCommon).
+struct SiteEntry {
+    GeneralRegisters registers;
+    std::uint32_t esp;
+    std::uint32_t returnAddress;
+};
+
+struct HostObservations {
+    std::uint32_t lookups = 0;
+    // The running build's script-thread variable at each lookup.
+    std::uint32_t lookupsWithHostThread = 0;
+    std::uint32_t lookupsWithPluginThread = 0;  // a block inside the plug-in's image
+    std::uint32_t lookupsWithOtherThread = 0;
+    int lastFunction = -1;  // layout * 8 + site of the host function that ran last
+    std::uint32_t functionRuns = 0;
+    void* scriptThreadAtFunction = nullptr;
+};
+
+extern HostObservations observed;
+
+// The build whose variables the lookup and the host functions look at, and
+// the plug-in's image, once loaded.
+struct HostLayout;
+extern const HostLayout* runningLayout;
+extern std::uintptr_t pluginImageBegin;
+extern std::uintptr_t pluginImageEnd;
+
+// The value host function n hands back in EAX.
+std::uint32_t hostFunctionResult(int function);
+
+extern "C" {
+extern SiteEntry siteSeen;
+extern std::uint32_t siteCallerEsp;  // ESP at the runner's call of the site
+
+// Runs the site at `site` with the registers loaded from `load`; returns
+// EAX as the host code after the site sees it.
+std::uint32_t executeSite(std::uintptr_t site, const GeneralRegisters* load);
+
+// Entered through the thunks the sites call, with n pushed.
+void hostSiteCommon();
+// The host's command lookup: hash in ESI, handler in EAX.
+void hostLookupRoutine();
+
+// The C++ halves of the two above.
+std::uint32_t hostFunctionRan(int function);
+NativeHandler hostLookupHash(NativeHash hash);
+}

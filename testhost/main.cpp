@@ -1,0 +1,333 @@
+// The replacement host. It lays out its image like the game's executable,
+// loads voruvoz.dll the way the game does, starts a game and runs frames:
+// each frame advances the simulated world and its clock and executes the
+// host's call sites in their order, checking what the plug-in does at every
+// boundary. The simulated world answers the plug-in's commands.
+//
+//   testhost-<variant>.exe probe [--frames N]   the binding checks
+//   testhost-<variant>.exe fare [--frames N]    the same, while the autopilot plays until a fare is paid
+//
+// Prints one line per check and "checks <n> failed <k>"; exits 1 when a
+// check failed, 2 on a bad command line or image.
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "sim/autopilot.h"
+#include "sim/city_map.h"
+#include "sim/command_table.h"
+#include "sim/models.h"
+#include "sim/world.h"
+#include "sim/world_helpers.h"
+#include "testhost/checks.h"
+#include "testhost/host_calls.h"
+#include "testhost/host_image.h"
+#include "testhost/memory_survey.h"
+#include "testhost/own_version.h"
+
+namespace {
+
+constexpr std::uint32_t kFrameMs = 33;
+constexpr std::uint32_t kWorldSeed = 11;
+constexpr std::uint32_t kStartClockMs = 1'000'000;
+constexpr std::uint32_t kLoadTimeCommands = 2;  // the job's trip record asks for the day and the hour
+constexpr std::uintptr_t kCallLength = 5;
+constexpr std::uint8_t kCallRel32 = 0xE8;
+
+struct Options {
+    std::string scenario;
+    int frames = 0;
+};
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    if (argc < 2) return false;
+    options.scenario = argv[1];
+    if (options.scenario != "probe" && options.scenario != "fare") return false;
+    options.frames = options.scenario == "probe" ? 300 : 20000;
+    for (int i = 2; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--frames" && i + 1 < argc) {
+            options.frames = std::atoi(argv[++i]);
+        } else {
+            return false;
+        }
+    }
+    return options.frames > 0;
+}
+
+// A supported build drives its own sites and variables; any other version
+// drives both builds' so that nothing the plug-in could patch goes unseen.
+std::vector<const HostLayout*> layoutsFor(const std::optional<std::array<std::uint16_t, 4>>& version) {
+    if (version == std::array<std::uint16_t, 4>{1, 0, 7, 0}) return {&kLayout1070};
+    if (version == std::array<std::uint16_t, 4>{1, 0, 8, 0}) return {&kLayout1080};
+    return {&kLayout1070, &kLayout1080};
+}
+
+int functionNumber(const HostLayout& layout, int site) { return (layout.build == 1070 ? 0 : kSiteCount) + site; }
+
+std::uintptr_t regionOffset(std::size_t index) { return regionBegin() - hostImageBase() + index; }
+
+bool insideSite(const HostLayout* hooked, std::uintptr_t offset) {
+    if (hooked == nullptr) return false;
+    for (const std::uint32_t site : hooked->sites) {
+        if (offset >= site && offset < site + kCallLength) return true;
+    }
+    return false;
+}
+
+bool isClockByte(std::uintptr_t offset) {
+    for (const HostLayout* l : {&kLayout1070, &kLayout1080}) {
+        if (offset >= l->clockMs && offset < l->clockMs + 4) return true;
+    }
+    return false;
+}
+
+// Compares the host region with an earlier copy: only the hooked build's
+// eight 5-byte sites may differ (and the host's own clocks, when asked).
+void checkImageWrites(Checks& checks, std::string_view name, const std::vector<std::uint8_t>& before,
+                      const HostLayout* hooked, bool clocksMove) {
+    const std::vector<std::uint8_t> now = regionBytes();
+    std::string failure;
+    for (std::size_t i = 0; i < now.size() && failure.empty(); ++i) {
+        const std::uintptr_t offset = regionOffset(i);
+        if (now[i] != before[i] && !insideSite(hooked, offset) && !(clocksMove && isClockByte(offset))) {
+            failure = fmt::format("byte at +{:#x} changed from {:#04x} to {:#04x}", offset, before[i], now[i]);
+        }
+    }
+    expect(checks, name, failure.empty(), failure);
+}
+
+// Each hooked site must now call a distinct address inside the plug-in.
+void checkPatchedSites(Checks& checks, const HostLayout& hooked) {
+    std::vector<std::uintptr_t> targets;
+    for (int site = 0; site < kSiteCount; ++site) {
+        const auto* code = reinterpret_cast<const std::uint8_t*>(siteAddress(hooked, site));
+        std::int32_t displacement = 0;
+        std::memcpy(&displacement, code + 1, 4);
+        const std::uintptr_t target = siteAddress(hooked, site) + kCallLength + displacement;
+        const bool distinct = std::find(targets.begin(), targets.end(), target) == targets.end();
+        targets.push_back(target);
+        expect(checks, "each site calls its own callback inside the plug-in",
+               code[0] == kCallRel32 && target >= pluginImageBegin && target < pluginImageEnd && distinct,
+               fmt::format("site {} at +{:#x}: {:#04x}, target {:#x}", site + 1, hooked.sites[site], code[0], target));
+    }
+}
+
+void checkProtections(Checks& checks, const std::vector<DWORD>& before) {
+    const std::vector<DWORD> now = pageProtections(regionBegin(), regionEnd());
+    std::string failure;
+    if (now.size() != before.size()) failure = "the region's pages could not all be queried";
+    for (std::size_t page = 0; page < now.size() && failure.empty(); ++page) {
+        if (!noMorePermissive(before[page], now[page])) {
+            failure = fmt::format("page +{:#x}: {:#x} became {:#x}", regionOffset(page * 0x1000), before[page], now[page]);
+        }
+    }
+    expect(checks, "no host page is more permissive than before", failure.empty(), failure);
+}
+
+void checkNoWritableCode(Checks& checks, const std::vector<MemoryRegion>& before) {
+    std::string failure;
+    for (const MemoryRegion& r : writableCodeRegions()) {
+        const bool old = std::any_of(before.begin(), before.end(),
+                                     [&](const MemoryRegion& b) { return b.base == r.base && b.size == r.size; });
+        const bool plugin = r.base < pluginImageEnd && r.base + r.size > pluginImageBegin;
+        if ((!old || plugin) && failure.empty()) {
+            failure = fmt::format("{:#x}+{:#x} protection {:#x}", r.base, r.size, r.protect);
+        }
+    }
+    expect(checks, "no new writable and executable memory", failure.empty(), failure);
+}
+
+DWORD WINAPI quietThread(LPVOID) { return 0; }
+
+// Thread attach and detach, through a real thread and through the entry
+// point itself, must leave the host alone.
+void checkThreadNotifications(Checks& checks, HMODULE plugin) {
+    const std::vector<std::uint8_t> before = regionBytes();
+    HANDLE thread = CreateThread(nullptr, 0, quietThread, nullptr, 0, nullptr);
+    if (thread != nullptr) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(plugin);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(pluginImageBegin + dos->e_lfanew);
+    using Entry = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
+    const auto entry = reinterpret_cast<Entry>(pluginImageBegin + nt->OptionalHeader.AddressOfEntryPoint);
+    const BOOL attach = entry(plugin, DLL_THREAD_ATTACH, nullptr);
+    const BOOL detach = entry(plugin, DLL_THREAD_DETACH, nullptr);
+    expect(checks, "entry point returns TRUE for thread attach and detach", attach && detach);
+    expect(checks, "thread attach and detach leave the host image alone", regionBytes() == before);
+}
+
+GeneralRegisters sentinels(int function, int frame) {
+    const auto tag = static_cast<std::uint32_t>((frame << 8) | function);
+    return {0xA0000000u ^ tag, 0xB1100000u ^ tag, 0xC2200000u ^ tag, 0xD3300000u ^ tag,
+            0xE4400000u ^ tag, 0xF5500000u ^ tag, 0x06600000u ^ tag};
+}
+
+bool sameRegisters(const GeneralRegisters& a, const GeneralRegisters& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Executes one call site and checks what reached the host function and what
+// came back. `hooked`: the plug-in has this build's sites.
+void runSite(Checks& checks, const HostLayout& layout, int site, bool hooked, int frame) {
+    runningLayout = &layout;
+    const int function = functionNumber(layout, site);
+    std::uint32_t hostObject[8] = {};
+    GeneralRegisters load = sentinels(function, frame);
+    if (isAfterSite(site)) load.ecx = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(hostObject));
+    const HostObservations before = observed;
+    const std::uint32_t eax = executeSite(siteAddress(layout, site), &load);
+    const std::string where = fmt::format("build {} site {} frame {}", layout.build, site + 1, frame);
+
+    expect(checks, "each site runs its host function once", observed.functionRuns == before.functionRuns + 1 &&
+                                                              observed.lastFunction == function,
+           fmt::format("{}: function {} ran, {} runs", where, observed.lastFunction,
+                       observed.functionRuns - before.functionRuns));
+    if (isAfterSite(site)) {
+        expect(checks, "after sites pass the host object in ECX", siteSeen.registers.ecx == load.ecx, where);
+        expect(checks, "after sites return the host function's EAX", eax == hostFunctionResult(function),
+               fmt::format("{}: EAX {:#x}", where, eax));
+    } else {
+        expect(checks, "before sites reach the host function with every register unchanged",
+               sameRegisters(siteSeen.registers, load) && siteSeen.esp == siteCallerEsp - 8 &&
+                   siteSeen.returnAddress == siteAddress(layout, site) + kCallLength,
+               fmt::format("{}: eax {:#x} ebx {:#x} ecx {:#x} edx {:#x} esi {:#x} edi {:#x} ebp {:#x} esp {:+d} "
+                           "return {:#x}",
+                           where, siteSeen.registers.eax, siteSeen.registers.ebx, siteSeen.registers.ecx,
+                           siteSeen.registers.edx, siteSeen.registers.esi, siteSeen.registers.edi,
+                           siteSeen.registers.ebp, static_cast<int>(siteSeen.esp - siteCallerEsp),
+                           siteSeen.returnAddress));
+    }
+
+    const std::uint32_t commands = observed.lookups - before.lookups;
+    const bool listened = hooked && (site == kFrameSite || site == kGameStartSite);
+    if (listened) {
+        expect(checks, "the frame and game-start sites issue commands", commands > 0, where);
+    } else {
+        expect(checks, "sites without listeners issue no command", commands == 0,
+               fmt::format("{}: {} commands", where, commands));
+    }
+    if (hooked && site == kFrameSite) {
+        expect(checks, "frame event commands run with the plug-in's script thread",
+               observed.lookupsWithPluginThread - before.lookupsWithPluginThread == commands, where);
+    } else {
+        expect(checks, "other commands run with the host's script thread",
+               observed.lookupsWithHostThread - before.lookupsWithHostThread == commands, where);
+    }
+    expect(checks, "the host's script thread is current again at the host function and after the site",
+           observed.scriptThreadAtFunction == hostScriptThread() && scriptThreadVariable(layout) == hostScriptThread(),
+           where);
+}
+
+void setUpScene(SimWorld& world, bool withPedestrians) {
+    world.clockMs = kStartClockMs;
+    if (!withPedestrians) world.ambientPeds = 0;
+    const Vec3 at{0.0f, 20.0f, city::surfaceHeight(0.0f, 20.0f)};
+    putPlayerInVehicle(world, spawnVehicle(world, at, 0.0f, sim_models::kTaxis[2], 3));
+}
+
+// The amount the result screen shows as the day's revenue: after the day's
+// first fare, what the player was paid.
+std::optional<long> shownRevenue(const SimWorld& world) {
+    for (std::size_t i = 0; i + 1 < world.drawnTexts.size(); ++i) {
+        const std::string& value = world.drawnTexts[i + 1].text;
+        if (world.drawnTexts[i].text == "revenue:" && value.size() > 1 && value[0] == '$') {
+            return std::lround(std::strtod(value.c_str() + 1, nullptr));
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: %s probe|fare [--frames N]\n", argv[0]);
+        return 2;
+    }
+    const auto version = ownFileVersion();
+    const std::vector<const HostLayout*> layouts = layoutsFor(version);
+    const HostLayout* hooked = layouts.size() == 1 ? layouts[0] : nullptr;
+    const std::string versionText =
+        version ? fmt::format("{}.{}.{}.{}", (*version)[0], (*version)[1], (*version)[2], (*version)[3]) : "none";
+    std::printf("host version %s drives build%s", versionText.c_str(), layouts.size() == 1 ? "" : "s");
+    for (const HostLayout* l : layouts) std::printf(" %d", l->build);
+    std::printf("\n");
+    if (!prepareHostImage()) return 2;
+
+    SimWorld world(kWorldSeed);
+    setUpScene(world, options.scenario == "fare");
+    attachWorld(&world);
+    for (const HostLayout* l : layouts) clockVariable(*l) = world.clockMs;
+    runningLayout = layouts[0];
+
+    Checks checks;
+    const std::vector<std::uint8_t> imageBefore = regionBytes();
+    const std::vector<DWORD> protectionsBefore = pageProtections(regionBegin(), regionEnd());
+    const std::vector<MemoryRegion> writableCodeBefore = writableCodeRegions();
+
+    HMODULE plugin = LoadLibraryW(L"voruvoz.dll");
+    expect(checks, "the plug-in loads", plugin != nullptr, fmt::format("error {}", GetLastError()));
+    if (plugin == nullptr) return reportChecks(checks) == 0 ? 0 : 1;
+    moduleRange(plugin, pluginImageBegin, pluginImageEnd);
+
+    const std::uint32_t loadCommands = observed.lookups;
+    if (hooked != nullptr) {
+        expect(checks, "the two load-time commands reach the host's lookup",
+               loadCommands == kLoadTimeCommands && observed.lookupsWithHostThread == kLoadTimeCommands,
+               fmt::format("{} lookups", loadCommands));
+        checkPatchedSites(checks, *hooked);
+    }
+    checkImageWrites(checks, "nothing outside the eight call sites is written at load", imageBefore, hooked, false);
+    checkProtections(checks, protectionsBefore);
+    checkNoWritableCode(checks, writableCodeBefore);
+
+    FreeLibrary(plugin);
+    expect(checks, "released once, the library stays loaded", GetModuleHandleW(L"voruvoz.dll") == plugin);
+    checkThreadNotifications(checks, plugin);
+
+    // The game starts, then runs its frames.
+    for (const HostLayout* l : layouts) runSite(checks, *l, kGameStartSite, l == hooked, 0);
+    Autopilot pilot;
+    std::optional<std::int32_t> paid;
+    std::optional<long> shown;
+    for (int frame = 0; frame < options.frames && !shown; ++frame) {
+        beginFrame(world, kFrameMs);
+        for (const HostLayout* l : layouts) {
+            clockVariable(*l) = world.clockMs;
+            for (int site = 0; site < kSiteCount; ++site) {
+                if (site != kGameStartSite) runSite(checks, *l, site, l == hooked, frame);
+            }
+        }
+        if (paid) shown = shownRevenue(world);
+        if (!world.payments.empty() && !paid) paid = world.payments.front().amount;
+        if (options.scenario == "fare") playAutopilot(pilot, world);
+    }
+
+    checkImageWrites(checks, "nothing outside the eight call sites is written after the frames", imageBefore, hooked,
+                     true);
+    checkNoWritableCode(checks, writableCodeBefore);
+    if (hooked == nullptr) {
+        expect(checks, "no command ever reaches the host", observed.lookups == 0,
+               fmt::format("{} lookups", observed.lookups));
+    }
+    if (options.scenario == "fare") {
+        expect(checks, "a fare is paid", paid.has_value(), fmt::format("none in {} frames", options.frames));
+        expect(checks, "the payment is what the result screen shows", paid && shown && *shown == *paid,
+               fmt::format("paid {} shown {}", paid.value_or(-1), shown.value_or(-1)));
+        std::printf("fare paid %d shown %ld after %u ms\n", paid.value_or(-1), shown.value_or(-1),
+                    world.clockMs - kStartClockMs);
+    }
+    return reportChecks(checks) == 0 ? 0 : 1;
+}
