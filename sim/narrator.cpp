@@ -7,31 +7,25 @@
 #include <fmt/format.h>
 
 #include "sim/city_map.h"
+#include "sim/screen_text.h"
 
 namespace {
 
 constexpr std::string_view kTitle = "Revi Voruvoz";
-constexpr std::string_view kHints[] = {"Looking for passengers", "Pick up the passenger", "Sound the horn",
-                                       "Wait...", "Go to destination", "Stop", "Get back on the car"};
+constexpr std::string_view kSearchHint = "Looking for passengers";
+constexpr std::string_view kHints[] = {kSearchHint, "Pick up the passenger", "Sound the horn", "Wait...",
+                                       "Go to destination", "Stop", "Get back on the car"};
+constexpr std::string_view kRideHints[] = {"Go to destination", "Stop"};
 constexpr std::string_view kResults[] = {"Fare completed!", "Fare lost :("};
-
-bool drew(const SimWorld& world, std::string_view text) {
-    return std::any_of(world.drawnTexts.begin(), world.drawnTexts.end(),
-                       [text](const DrawnText& t) { return t.text == text; });
-}
+constexpr std::string_view kGreeting = "GENERIC_HI";
+constexpr std::string_view kThanks = "THANKS";
 
 // Left edges of the meter's labels and of the result panel's labels.
 constexpr float kMeterLabelX = 0.008f;
 constexpr float kResultLabelX = 0.76f;
 
-// The text drawn right after a label at the given left edge: the value on the
-// label's row.
-std::string valueAfter(const SimWorld& world, std::string_view label, float labelX) {
-    for (std::size_t i = 0; i + 1 < world.drawnTexts.size(); ++i) {
-        const DrawnText& text = world.drawnTexts[i];
-        if (text.text == label && std::fabs(text.x - labelX) < 1e-4f) return world.drawnTexts[i + 1].text;
-    }
-    return {};
+bool isRideHint(std::string_view hint) {
+    return std::find(std::begin(kRideHints), std::end(kRideHints), hint) != std::end(kRideHints);
 }
 
 std::string shownHint(const SimWorld& world) {
@@ -43,7 +37,7 @@ std::string shownHint(const SimWorld& world) {
 
 std::string shownResult(const SimWorld& world) {
     for (const std::string_view result : kResults) {
-        if (drew(world, result)) return std::string(result);
+        if (showsText(world, result)) return std::string(result);
     }
     return {};
 }
@@ -53,6 +47,20 @@ Vec3 vehiclePosition(const SimWorld& world, VehicleHandle vehicle) {
     return it == world.vehicles.end() ? Vec3{} : it->second.position;
 }
 
+std::string spokenLine(const SpeechLine& line) {
+    if (line.context == kGreeting) return fmt::format("ped {} greets the driver ({})", line.ped, line.context);
+    if (line.context == kThanks) return fmt::format("ped {} thanks the driver ({})", line.ped, line.context);
+    return fmt::format("ped {} says {}", line.ped, line.context);
+}
+
+// The meter in the frame of a payment: the fare, and the tip beside it.
+std::string paymentLine(const SimWorld& world, std::int32_t amount) {
+    const std::string fare = textAfter(world, "fare:", kMeterLabelX);
+    const std::string tip = textAfter(world, "fare:", kMeterLabelX, 2);
+    if (tip.starts_with("+$")) return fmt::format("paid ${}: fare {} + tip {}", amount, fare, tip.substr(1));
+    return fmt::format("paid ${}: fare {}, no tip", amount, fare);
+}
+
 }  // namespace
 
 std::vector<NarratedEvent> narrateFrame(Narrator& narrator, const SimWorld& world) {
@@ -60,10 +68,14 @@ std::vector<NarratedEvent> narrateFrame(Narrator& narrator, const SimWorld& worl
     auto tell = [&](std::string text) { events.push_back({narrator.elapsedMs, std::move(text)}); };
     narrator.elapsedMs += world.lastFrameMs;
 
-    const bool panel = drew(world, kTitle);
+    const bool panel = showsText(world, kTitle);
     if (panel && !narrator.panelShown) tell("job started");
     if (!panel && narrator.panelShown) tell("job quit");
     narrator.panelShown = panel;
+
+    // A ride that gives way to the search with no fare result was dropped.
+    const std::string hint = shownHint(world);
+    if (hint == kSearchHint && isRideHint(narrator.shownHint)) tell("ride abandoned: the passengers go unpaid");
 
     for (const auto& [handle, blip] : world.blips) {
         if (narrator.blipsSeen.contains(handle)) continue;
@@ -81,6 +93,11 @@ std::vector<NarratedEvent> narrateFrame(Narrator& narrator, const SimWorld& worl
 
     for (const auto& [handle, ped] : world.peds) {
         if (handle == world.playerPed) continue;
+        if (ped.dead && !narrator.deadSeen.contains(handle)) {
+            narrator.deadSeen.insert(handle);
+            const bool inTaxi = ped.vehicle == narrator.taxi && ped.vehicle != 0;
+            tell(fmt::format("ped {} dies{}", handle, inTaxi ? " in the taxi" : ""));
+        }
         const auto known = narrator.seated.find(handle);
         const VehicleHandle before = known == narrator.seated.end() ? 0 : known->second;
         if (ped.vehicle == before) continue;
@@ -92,26 +109,37 @@ std::vector<NarratedEvent> narrateFrame(Narrator& narrator, const SimWorld& worl
         narrator.seated[handle] = ped.vehicle;
     }
 
-    for (; narrator.speechSeen < world.speech.size(); ++narrator.speechSeen) {
-        const SpeechLine& line = world.speech[narrator.speechSeen];
-        tell(fmt::format("ped {} says {}", line.ped, line.context));
+    if (const auto taxi = world.vehicles.find(narrator.taxi); taxi != world.vehicles.end()) {
+        if (taxi->second.wrecked && !narrator.taxiWrecked) tell("the taxi is wrecked");
+        if (taxi->second.immobilised && !narrator.taxiImmobilised) tell("the taxi is immobilised");
+        narrator.taxiWrecked = taxi->second.wrecked;
+        narrator.taxiImmobilised = taxi->second.immobilised;
     }
 
-    const std::string hint = shownHint(world);
-    if (hint != narrator.hint && !hint.empty()) tell(fmt::format("hint: \"{}\"", hint));
+    for (; narrator.speechSeen < world.speech.size(); ++narrator.speechSeen) {
+        const SpeechLine& line = world.speech[narrator.speechSeen];
+        const bool chatter = isRideHint(narrator.shownHint) && line.context != kThanks;
+        if (!chatter || narrator.tellChatter) tell(spokenLine(line));
+    }
+
+    // Frames without a hint line (a horn press, a passenger given up) do not
+    // end the hint shown before them.
+    if (!hint.empty() && hint != narrator.shownHint) tell(fmt::format("hint: \"{}\"", hint));
     narrator.hint = hint;
+    if (!hint.empty()) narrator.shownHint = hint;
 
     for (; narrator.paymentsSeen < world.payments.size(); ++narrator.paymentsSeen) {
-        tell(fmt::format("paid ${} (meter: fare {})", world.payments[narrator.paymentsSeen].amount,
-                         valueAfter(world, "fare:", kMeterLabelX)));
+        tell(paymentLine(world, world.payments[narrator.paymentsSeen].amount));
     }
 
     const std::string result = shownResult(world);
+    if (!result.empty()) narrator.shownHint.clear();
     if (!result.empty() && result != narrator.result) {
+        const std::string tips = textAfter(world, "tips:", kResultLabelX);
         tell(fmt::format("result: {} today {} fares, {} passengers, revenue {}, {}{}", result,
-                         valueAfter(world, "today:", kResultLabelX), valueAfter(world, "passengers:", kResultLabelX),
-                         valueAfter(world, "revenue:", kResultLabelX), valueAfter(world, "distance:", kResultLabelX),
-                         drew(world, "tips:") ? fmt::format(", tips {}", valueAfter(world, "tips:", kResultLabelX)) : ""));
+                         textAfter(world, "today:", kResultLabelX), textAfter(world, "passengers:", kResultLabelX),
+                         textAfter(world, "revenue:", kResultLabelX), textAfter(world, "distance:", kResultLabelX),
+                         tips.empty() ? "" : fmt::format(", tips {}", tips)));
     }
     narrator.result = result;
     return events;

@@ -13,6 +13,17 @@ void printUsage(std::FILE* out) {
         "  fare [--seed S] [--every-frame]\n"
         "      play one fare of the taxi job on the simulated host, driven by a\n"
         "      plausible player, and tell what happens frame by frame\n"
+        "  day [--seed S] [--trace FILE]\n"
+        "      play a scripted day of fares (paid with a tip and with a companion,\n"
+        "      lost, abandoned, then quit), print its timeline and totals, and\n"
+        "      write the last frame of every screen state to a draw trace\n"
+        "  soak [--seed S] [--fares N] [--faults LIST]\n"
+        "      play N fares (default 1000) on a host that injects faults, check\n"
+        "      every frame against the job's promises and report what broke;\n"
+        "      LIST is all (default), none, or kinds separated by commas, each\n"
+        "      with an optional =CHANCE per frame: vanish, die, hostile, wreck,\n"
+        "      leave, keys, missing, null-text, non-finite, seats, repeat-ped,\n"
+        "      reuse, wrap, load\n"
         "\n"
         "  --help   this text\n",
         out);
@@ -30,6 +41,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "fare") return runFareCommand(argc - 2, argv + 2);
+    if (command == "soak") return runSoakCommand(argc - 2, argv + 2);
+    if (command == "day") return runDayCommand(argc - 2, argv + 2);
     std::fprintf(stderr, "voruvoz-sim: unknown command '%s'\n\n", argv[1]);
     printUsage(stderr);
     return 2;
