@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-i686
   libfmt-dev googletest
   wine wine32:i386
-  libcairo2-dev fonts-dejavu-core
+  libcairo2-dev fonts-dejavu-core pkgconf
   valgrind
   qemu-user-static
 )
