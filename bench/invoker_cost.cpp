@@ -1,0 +1,39 @@
+#include "bench/invoker_cost.h"
+
+#include <bit>
+
+#include "bench/instruction_count.h"
+#include "bench/play.h"
+#include "host/natives.h"
+
+void countInvokerInstructions() {
+    // A command with a handle and three outputs, asked about the player's ped.
+    Play play;
+    const PedHandle ped = play.world.playerPed;
+    Vec3 at;
+
+    beginInstructionCount();
+    toggleInstructionCollection();
+    for (int i = 0; i < kInvokerCalls; ++i) GetPedCoordinates(ped, &at.x, &at.y, &at.z);
+    toggleInstructionCollection();
+    endInstructionCount(kInvokeDump);
+
+    const NativeHandler handler = findNativeHandler(native_hash::GetPedCoordinates);
+    NativeCallContext block;
+    block.result = block.slots;
+    block.argCount = 4;
+    block.args = block.slots;
+    block.vectorCopyCount = 0;
+    block.slots[1] = std::bit_cast<std::uint32_t>(&at.x);
+    block.slots[2] = std::bit_cast<std::uint32_t>(&at.y);
+    block.slots[3] = std::bit_cast<std::uint32_t>(&at.z);
+
+    beginInstructionCount();
+    toggleInstructionCollection();
+    for (int i = 0; i < kInvokerCalls; ++i) {
+        block.slots[0] = static_cast<std::uint32_t>(ped);  // the result of the previous call overwrote it
+        handler(&block);
+    }
+    toggleInstructionCollection();
+    endInstructionCount(kDirectDump);
+}

@@ -1,0 +1,179 @@
+// voruvoz-bench: what the job's onFrame costs in each of its states.
+//
+//   voruvoz-bench           the full benchmark: every state, instructions
+//                           counted twice, the invoker's own cost
+//   voruvoz-bench --check   the targets only (allocations, idle commands,
+//                           instruction budgets of idle and riding), one
+//                           counting pass; exit status 1 when one is missed
+//
+// The counting pass (--counting-pass STATE... [invoker]) is this program run
+// under callgrind by itself.
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <exception>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/instruction_count.h"
+#include "bench/invoker_cost.h"
+#include "bench/measure.h"
+#include "bench/play.h"
+#include "bench/scenarios.h"
+#include "bench/targets.h"
+
+namespace {
+constexpr int kMeasuredFrames = 64;
+constexpr int kTimedRuns = 5;
+constexpr std::string_view kCountingPassOption = "--counting-pass";
+constexpr std::string_view kCheckOption = "--check";
+constexpr std::string_view kInvokerPass = "invoker";
+
+using Counts = std::map<std::string, std::uint64_t>;
+
+std::string selfPath() {
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) throw std::runtime_error("cannot find this program's own path");
+    return std::string(path, static_cast<std::size_t>(length));
+}
+
+const Scenario& scenarioNamed(std::string_view name) {
+    const Scenario* scenario = findScenario(name);
+    if (scenario == nullptr) throw std::runtime_error(fmt::format("no state named '{}'", name));
+    return *scenario;
+}
+
+// Inside callgrind: each named state played into and its frames counted, and
+// the invoker's own cost.
+void runCountingPass(const std::vector<std::string_view>& names) {
+    for (const std::string_view name : names) {
+        if (name == kInvokerPass) {
+            countInvokerInstructions();
+            continue;
+        }
+        const Scenario& scenario = scenarioNamed(name);
+        const auto play = std::make_unique<Play>();
+        scenario.reach(*play);
+        beginInstructionCount();
+        measureFrames(*play, scenario, kMeasuredFrames);
+        endInstructionCount(std::string(name));
+    }
+}
+
+std::vector<std::string> countingPassArguments(const std::vector<std::string_view>& names) {
+    std::vector<std::string> arguments = {std::string(kCountingPassOption)};
+    for (const std::string_view name : names) arguments.emplace_back(name);
+    return arguments;
+}
+
+struct NativeRuns {
+    FrameTotals first;
+    double medianSecondsPerFrame = 0.0;
+};
+
+// Plays into the state `runs` times from a fresh game and measures the same
+// frames each time.
+NativeRuns runNatively(const Scenario& scenario, int runs) {
+    NativeRuns result;
+    std::vector<double> secondsPerFrame;
+    for (int run = 0; run < runs; ++run) {
+        const auto play = std::make_unique<Play>();
+        scenario.reach(*play);
+        const FrameTotals totals = measureFrames(*play, scenario, kMeasuredFrames);
+        if (run == 0) result.first = totals;
+        secondsPerFrame.push_back(totals.seconds / totals.frames);
+    }
+    std::sort(secondsPerFrame.begin(), secondsPerFrame.end());
+    result.medianSecondsPerFrame = secondsPerFrame[secondsPerFrame.size() / 2];
+    return result;
+}
+
+std::optional<double> instructionsPerFrame(const Counts& counts, std::string_view state) {
+    const auto it = counts.find(std::string(state));
+    if (it == counts.end()) return std::nullopt;
+    return static_cast<double>(it->second) / kMeasuredFrames;
+}
+
+bool printTargets(const std::vector<StateFigures>& figures, std::optional<bool> countsEqual) {
+    bool allMet = true;
+    fmt::print("\ntargets:\n");
+    for (const TargetResult& t : checkTargets(figures, countsEqual)) {
+        fmt::print("  {:<48} {:<18} {}\n", t.target, t.figure, t.met ? "met" : "MISSED");
+        allMet = allMet && t.met;
+    }
+    return allMet;
+}
+
+int runBenchmark() {
+    const std::string self = selfPath();
+    std::vector<std::string_view> passNames;
+    for (const Scenario& s : kScenarios) passNames.push_back(s.name);
+    passNames.push_back(kInvokerPass);
+
+    fmt::print("voruvoz-bench: the job's onFrame on the simulated host, {} frames of {} ms per state\n",
+               kMeasuredFrames, kFrameMs);
+    fmt::print("instructions: counted by callgrind, the plug-in's own (the host's lookup and handlers left out)\n");
+    fmt::print("time: median of {} runs, the simulated host's handlers included; informative only\n\n",
+               kTimedRuns);
+    const Counts first = countInstructions(self, countingPassArguments(passNames));
+    const Counts second = countInstructions(self, countingPassArguments(passNames));
+
+    fmt::print("{:<12} {:>15} {:>18} {:>19} {:>13}\n", "state", "commands/frame", "allocations/frame",
+               "instructions/frame", "time/frame");
+    std::vector<StateFigures> figures;
+    for (const Scenario& s : kScenarios) {
+        const NativeRuns runs = runNatively(s, kTimedRuns);
+        const std::optional<double> instructions = instructionsPerFrame(first, s.name);
+        const FrameTotals& t = runs.first;
+        fmt::print("{:<12} {:>15.2f} {:>18.2f} {:>19} {:>10.1f} us\n", s.name,
+                   static_cast<double>(t.commands) / t.frames, static_cast<double>(t.allocations) / t.frames,
+                   instructions ? fmt::format("{:.1f}", *instructions) : std::string("-"),
+                   runs.medianSecondsPerFrame * 1e6);
+        figures.push_back({s.name, t, instructions});
+    }
+
+    const double invoke = static_cast<double>(first.at(kInvokeDump)) / kInvokerCalls;
+    const double direct = static_cast<double>(first.at(kDirectDump)) / kInvokerCalls;
+    fmt::print("\ninvokeNative: {:.1f} instructions per command beyond the handler and the lookup\n", invoke);
+    fmt::print("direct call of the same handler with a prepared block: {:.1f} instructions; invoker/direct {:.1f}\n",
+               direct, invoke / direct);
+    fmt::print("(GetPedCoordinates, one handle and three outputs, {} calls each)\n", kInvokerCalls);
+
+    return printTargets(figures, first == second) ? 0 : 1;
+}
+
+int runCheck() {
+    const std::vector<std::string_view> counted = {"idle", "riding"};
+    const Counts counts = countInstructions(selfPath(), countingPassArguments(counted));
+    std::vector<StateFigures> figures;
+    for (const Scenario& s : kScenarios) {
+        figures.push_back({s.name, runNatively(s, 1).first, instructionsPerFrame(counts, s.name)});
+    }
+    return printTargets(figures, std::nullopt) ? 0 : 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::vector<std::string_view> args(argv + 1, argv + argc);
+        if (args.empty()) return runBenchmark();
+        if (args.size() == 1 && args[0] == kCheckOption) return runCheck();
+        if (args[0] == kCountingPassOption) {
+            runCountingPass({args.begin() + 1, args.end()});
+            return 0;
+        }
+        fmt::print(stderr, "usage: voruvoz-bench [--check]\n");
+        return 2;
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "voruvoz-bench: {}\n", e.what());
+        return 1;
+    }
+}
