@@ -6,6 +6,7 @@
 //
 //   testhost-<variant>.exe probe [--frames N]   the binding checks
 //   testhost-<variant>.exe fare [--frames N]    the same, while the autopilot plays until a fare is paid
+//   testhost-<variant>.exe day [--seed S] [--trace FILE]   the scripted day of fares (day_play.h)
 //
 // Prints one line per check and "checks <n> failed <k>"; exits 1 when a
 // check failed, 2 on a bad command line or image.
@@ -31,6 +32,7 @@
 #include "sim/world.h"
 #include "sim/world_helpers.h"
 #include "testhost/checks.h"
+#include "testhost/day_play.h"
 #include "testhost/host_calls.h"
 #include "testhost/host_image.h"
 #include "testhost/memory_survey.h"
@@ -251,6 +253,7 @@ std::optional<long> shownRevenue(const SimWorld& world) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "day") return playDayCommand(argc - 2, argv + 2);
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: %s probe|fare [--frames N]\n", argv[0]);

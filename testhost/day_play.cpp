@@ -1,0 +1,114 @@
+#include "testhost/day_play.h"
+
+#include <windows.h>
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "sim/command_table.h"
+#include "sim/day_run.h"
+#include "sim/day_script.h"
+#include "sim/draw_trace.h"
+#include "sim/world.h"
+#include "testhost/host_calls.h"
+#include "testhost/host_image.h"
+#include "testhost/own_version.h"
+
+namespace {
+
+struct DayOptions {
+    std::uint32_t seed = 1;
+    std::string tracePath;
+};
+
+bool parseDayOptions(int argc, char** argv, DayOptions& options) {
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (i + 1 >= argc) return false;
+        const std::string_view value = argv[++i];
+        if (arg == "--seed") {
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.seed);
+            if (error != std::errc{} || end != value.data() + value.size()) return false;
+        } else if (arg == "--trace") {
+            options.tracePath = value;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+const HostLayout* supportedLayout() {
+    const auto version = ownFileVersion();
+    if (version == std::array<std::uint16_t, 4>{1, 0, 7, 0}) return &kLayout1070;
+    if (version == std::array<std::uint16_t, 4>{1, 0, 8, 0}) return &kLayout1080;
+    return nullptr;
+}
+
+// Runs one call site the way the host's code reaches it; the functions after
+// a site get a host object in ECX.
+void runSite(const HostLayout& layout, int site) {
+    std::uint32_t hostObject[8] = {};
+    GeneralRegisters load{};
+    if (isAfterSite(site)) load.ecx = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(hostObject));
+    executeSite(siteAddress(layout, site), &load);
+}
+
+}  // namespace
+
+int playDayCommand(int argc, char** argv) {
+    DayOptions options;
+    if (!parseDayOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: testhost day [--seed S] [--trace FILE]\n");
+        return 2;
+    }
+    const HostLayout* layout = supportedLayout();
+    if (layout == nullptr) {
+        std::fprintf(stderr, "testhost day: this executable is no supported host build (1.0.7.0 or 1.0.8.0)\n");
+        return 2;
+    }
+    std::ofstream trace;
+    if (!options.tracePath.empty()) {
+        trace.open(options.tracePath, std::ios::binary);
+        if (!trace) {
+            std::fprintf(stderr, "testhost day: cannot write '%s'\n", options.tracePath.c_str());
+            return 2;
+        }
+        writeTraceHeader(trace, "seed " + std::to_string(options.seed) + ", voruvoz.dll in the replacement host " +
+                                    std::to_string(layout->build) + " under Wine");
+    }
+    if (!prepareHostImage()) return 2;
+
+    SimWorld world(options.seed);
+    setUpDay(world);
+    attachWorld(&world);
+    runningLayout = layout;
+    clockVariable(*layout) = world.clockMs;
+    if (LoadLibraryW(L"voruvoz.dll") == nullptr) {
+        std::fprintf(stderr, "testhost day: voruvoz.dll does not load (error %lu)\n", GetLastError());
+        return 2;
+    }
+    std::printf("testhost %d: voruvoz.dll loaded; a day of fares, seed %u\n", layout->build, options.seed);
+    std::fflush(stdout);
+    runSite(*layout, kGameStartSite);
+
+    DayRunOptions run;
+    run.timeline = stdout;
+    run.trace = options.tracePath.empty() ? nullptr : &trace;
+    const DayOutcome outcome = runDay(
+        world,
+        [&] {
+            clockVariable(*layout) = world.clockMs;
+            for (int site = 0; site < kSiteCount; ++site) {
+                if (site != kGameStartSite) runSite(*layout, site);
+            }
+        },
+        run);
+    attachWorld(nullptr);
+    printDayEnd(stdout, outcome);
+    return dayComplete(outcome) ? 0 : 1;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The scripted day of fares (sim/day_run.h) played by the real plug-in: the
+// `day` command of the replacement host.
+//
+//   testhost-<variant>.exe day [--seed S] [--trace FILE]
+//
+// Needs a supported build (1070 or 1080). Prints the timeline and the day's
+// totals; exits 0 when the day played every kind of fare, 1 when it did
+// not, 2 on a bad command line, image or plug-in.
+int playDayCommand(int argc, char** argv);
