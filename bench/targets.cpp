@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 const StateFigures* figuresOf(const std::vector<StateFigures>& figures, std::string_view state) {
@@ -22,10 +23,13 @@ void checkInstructions(std::vector<TargetResult>& results, const std::vector<Sta
 
 std::vector<TargetResult> checkTargets(const std::vector<StateFigures>& figures, std::optional<bool> countsEqual) {
     std::vector<TargetResult> results;
-    std::uint64_t allocations = 0;
-    for (const StateFigures& f : figures) allocations += f.frames.allocations;
-    results.push_back({"no heap allocation per frame in any state", fmt::format("{} in all", allocations),
-                       allocations == 0});
+    std::string allocating;
+    for (const StateFigures& f : figures) {
+        if (f.frames.allocations == 0) continue;
+        allocating += fmt::format("{}{}: {}", allocating.empty() ? "" : ", ", f.state, f.frames.allocations);
+    }
+    results.push_back({"no heap allocation per frame in any state", allocating.empty() ? "none" : allocating,
+                       allocating.empty()});
 
     if (const StateFigures* idle = figuresOf(figures, "idle")) {
         const FrameTotals& t = idle->frames;
