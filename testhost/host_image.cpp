@@ -54,6 +54,15 @@ void putRel32(std::uint32_t offset, std::uint8_t opcode, std::uintptr_t target) 
 
 std::uint32_t thunkOffset(int function) { return kFunctionThunksOffset + kFunctionThunkStride * function; }
 
+// Every host address lies past the thunks' page and leaves room for the
+// longest thing written there (a site's call and ret).
+bool fitsRegion(std::uint32_t offset) {
+    constexpr std::uint32_t kLongestWrite = 6;
+    if (offset >= kFunctionThunksOffset + kPageSize && offset + kLongestWrite <= kRegionEndOffset) return true;
+    std::fprintf(stderr, "testhost: host offset %#x lies outside the reserved region\n", offset);
+    return false;
+}
+
 bool protectCode(std::uint32_t offset) {
     DWORD previous = 0;
     return VirtualProtect(at(offset & ~(kPageSize - 1)), kPageSize, PAGE_EXECUTE_READ, &previous) != 0;
@@ -78,6 +87,14 @@ bool prepareHostImage() {
     if (regionBegin() != hostImageBase() + kRegionOffset) {
         std::fprintf(stderr, "testhost: the reserved region is not the image's first section\n");
         return false;
+    }
+    for (const HostLayout* l : kLayouts) {
+        for (const std::uint32_t offset : {l->lookupRoutine, l->currentScriptThread, l->clockMs}) {
+            if (!fitsRegion(offset)) return false;
+        }
+        for (const std::uint32_t site : l->sites) {
+            if (!fitsRegion(site)) return false;
+        }
     }
     // Host function n: push n; jmp hostSiteCommon. The common part tells
     // the functions apart by n.

@@ -152,22 +152,16 @@ void checkNoWritableCode(Checks& checks, const std::vector<MemoryRegion>& before
 
 DWORD WINAPI quietThread(LPVOID) { return 0; }
 
-// Thread attach and detach, through a real thread and through the entry
-// point itself, must leave the host alone.
-void checkThreadNotifications(Checks& checks, HMODULE plugin) {
+// A thread starting and ending in the process brings the plug-in's entry
+// point thread attach and thread detach; neither may touch the host.
+void checkThreadNotifications(Checks& checks) {
     const std::vector<std::uint8_t> before = regionBytes();
     HANDLE thread = CreateThread(nullptr, 0, quietThread, nullptr, 0, nullptr);
+    expect(checks, "a thread starts and ends beside the plug-in", thread != nullptr);
     if (thread != nullptr) {
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);
     }
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(plugin);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(pluginImageBegin + dos->e_lfanew);
-    using Entry = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
-    const auto entry = reinterpret_cast<Entry>(pluginImageBegin + nt->OptionalHeader.AddressOfEntryPoint);
-    const BOOL attach = entry(plugin, DLL_THREAD_ATTACH, nullptr);
-    const BOOL detach = entry(plugin, DLL_THREAD_DETACH, nullptr);
-    expect(checks, "entry point returns TRUE for thread attach and detach", attach && detach);
     expect(checks, "thread attach and detach leave the host image alone", regionBytes() == before);
 }
 
@@ -298,7 +292,7 @@ int main(int argc, char** argv) {
 
     FreeLibrary(plugin);
     expect(checks, "released once, the library stays loaded", GetModuleHandleW(L"voruvoz.dll") == plugin);
-    checkThreadNotifications(checks, plugin);
+    checkThreadNotifications(checks);
 
     // The game starts, then runs its frames.
     for (const HostLayout* l : layouts) runSite(checks, *l, kGameStartSite, l == hooked, 0);

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ g++-multilib
   g++-mingw-w64-i686
   libfmt-dev googletest
-  wine wine32:i386
+  wine wine32:i386 wine64
   libcairo2-dev fonts-dejavu-core pkgconf
   valgrind
   qemu-user-static

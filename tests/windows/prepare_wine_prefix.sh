@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Creates the build's private 64-bit Wine prefix once and waits until Wine
+# has finished setting it up. A prefix whose creation did not finish (no
+# ready marker) is removed and made again. Runs under a lock, so parallel
+# test runs never create it twice.
+#   prepare_wine_prefix.sh <wine64> <wineserver> <prefix>
+set -euo pipefail
+wine=$1 wineserver=$2 prefix=$3
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+mkdir -p "$(dirname "$prefix")"
+exec 9>"$prefix.lock"
+flock 9
+if [ ! -f "$prefix/.voruvoz-ready" ]; then
+  rm -rf "$prefix"
+  echo "creating the Wine prefix $prefix (the first start takes a while)"
+  "$wine" wineboot --init
+  "$wineserver" -w
+  touch "$prefix/.voruvoz-ready"
+fi
+"$wineserver" -w
+echo "Wine prefix ready"
