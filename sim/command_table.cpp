@@ -10,14 +10,17 @@ namespace {
 
 SimWorld* world = nullptr;
 
-void recordCall(SimWorld& w, NativeHash hash, const NativeCallContext& ctx) {
-    ++w.commandCount;
-    if (!w.recordCommandCalls) return;
+CommandCall callAsPassed(NativeHash hash, const NativeCallContext& ctx) {
     CommandCall call{.hash = hash, .argCount = ctx.argCount};
     const int filled = std::clamp(ctx.argCount, 0, kNativeSlotCount);
     const auto* slots = static_cast<const std::uint32_t*>(ctx.args);
     std::copy(slots, slots + filled, call.slots.begin());
-    w.commandCalls.push_back(call);
+    return call;
+}
+
+void recordCall(SimWorld& w, NativeHash hash, const NativeCallContext& ctx) {
+    ++w.commandCount;
+    if (w.recordCommandCalls) w.commandCalls.push_back(callAsPassed(hash, ctx));
 }
 
 template <NativeHash Hash, int ArgCount, sim_commands::Command* Run>
@@ -25,7 +28,13 @@ void handle(NativeCallContext* ctx) {
     if (world == nullptr) return;
     recordCall(*world, Hash, *ctx);
     if (ctx->argCount < ArgCount) return;
+    if (!world->commandAnswered) {
+        Run(*world, *ctx);
+        return;
+    }
+    const CommandCall asPassed = callAsPassed(Hash, *ctx);  // the result overwrites slot 0
     Run(*world, *ctx);
+    world->commandAnswered(*world, asPassed, *ctx);
 }
 
 struct Binding {
@@ -130,8 +139,18 @@ void attachWorld(SimWorld* w) { world = w; }
 SimWorld* attachedWorld() { return world; }
 
 NativeHandler simHandlerFor(NativeHash hash) {
-    if (world != nullptr && world->missingHashes.contains(hash)) return nullptr;
-    const auto found = std::find_if(kBindings.begin(), kBindings.end(),
-                                    [hash](const Binding& binding) { return binding.hash == hash; });
-    return found == kBindings.end() ? nullptr : found->handler;
+    NativeHandler handler = nullptr;
+    if (world == nullptr || !world->missingHashes.contains(hash)) {
+        const auto found = std::find_if(kBindings.begin(), kBindings.end(),
+                                        [hash](const Binding& binding) { return binding.hash == hash; });
+        if (found != kBindings.end()) handler = found->handler;
+    }
+    if (handler == nullptr && world != nullptr && world->commandUnanswered) world->commandUnanswered(*world, hash);
+    return handler;
+}
+
+std::vector<NativeHash> simCommandHashes() {
+    std::vector<NativeHash> hashes;
+    for (const Binding& binding : kBindings) hashes.push_back(binding.hash);
+    return hashes;
 }

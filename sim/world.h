@@ -6,6 +6,7 @@
 // and steps the world. Deterministic for a seed.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -179,6 +180,13 @@ struct SimWorld {
     bool randomPedSearchArmed = false;         // AllowRandomPedSearch arms the searches of this frame
     std::optional<std::int32_t> nextTaskPace;  // SetNextTaskPace, taken by the next task order
     std::set<NativeHash> missingHashes;        // commands this host answers with no handler
+    // Watchers of the commands asked of this host, in the order asked (the
+    // chaos soak bends answers and checks the job here). `commandAnswered`
+    // runs right after a handler, with the call as passed and the block as
+    // the handler left it, results it may still change; `commandUnanswered`
+    // runs for a lookup this host answers with no handler.
+    std::function<void(SimWorld&, const CommandCall&, NativeCallContext&)> commandAnswered;
+    std::function<void(SimWorld&, NativeHash)> commandUnanswered;
     float textScaleX = 1.0f;
     float textScaleY = 1.0f;
     SimColour textColour;

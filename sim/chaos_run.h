@@ -1,0 +1,29 @@
+#pragma once
+// A chaos soak of the job, frame by frame: the world steps, chaos strikes,
+// the job runs its frame, the host checks it and the player reacts. The
+// caller attaches the world as the host and hands in the job's listeners.
+#include <cstdint>
+
+#include "sim/autopilot.h"
+#include "sim/chaos.h"
+#include "sim/chaos_checks.h"
+#include "sim/world.h"
+
+// The host's two events, as the job registers them.
+struct JobListeners {
+    void (*onFrame)() = nullptr;
+    void (*onGameStart)() = nullptr;
+};
+
+struct ChaosRun {
+    Autopilot pilot;
+    Chaos chaos;
+    ChaosChecks checks;
+    std::uint32_t shortestFrameMs = 50;  // each frame lasts a random time in this range
+    std::uint32_t longestFrameMs = 400;
+};
+
+// Hangs the run's fault bending and checks on the world's command watchers;
+// the run must outlive them.
+void watchChaosRun(ChaosRun& run, SimWorld& world);
+void playChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job);

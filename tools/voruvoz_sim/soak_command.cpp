@@ -1,0 +1,129 @@
+// `voruvoz-sim soak`: thousands of fares played by the autopilot on a chaotic
+// host, every frame checked against the job's promises.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "sim/chaos_run.h"
+#include "sim/city_map.h"
+#include "sim/models.h"
+#include "sim/native_binding.h"
+#include "sim/world.h"
+#include "sim/world_helpers.h"
+#include "taxi/mission_state.h"
+#include "taxi/random_engines.h"
+#include "taxi/tick.h"
+#include "tools/voruvoz_sim/commands.h"
+#include "tools/voruvoz_sim/options.h"
+
+namespace {
+
+constexpr std::uint32_t kMostFaresDefault = 1000;
+// Fewer bystanders than the demo city keeps: enough for every search, and
+// each frame costs less.
+constexpr int kAmbientPeds = 16;
+constexpr std::int32_t kTaxiSeats = 3;
+// The soak gives up when this many frames pass without a fare ending.
+constexpr std::uint64_t kMostFramesPerFare = 200'000;
+constexpr std::size_t kMostViolationsShown = 50;
+
+void printReport(const ChaosRun& run, std::uint64_t frames, std::uint64_t gameMs, double seconds) {
+    const ChaosChecks& checks = run.checks;
+    std::printf("played %llu frames, %.1f h of game time, in %.1f s\n", static_cast<unsigned long long>(frames),
+                static_cast<double>(gameMs) / 3'600'000.0, seconds);
+    std::printf("fares ended: %u (paid %u, lost %u, abandoned %u)\n", faresEnded(checks),
+                checks.faresEnded[static_cast<std::size_t>(FareEnd::paid)],
+                checks.faresEnded[static_cast<std::size_t>(FareEnd::lost)],
+                checks.faresEnded[static_cast<std::size_t>(FareEnd::abandoned)]);
+    std::printf("faults injected:\n");
+    for (std::size_t k = 0; k < kFaultKindCount; ++k) {
+        if (run.chaos.settings.rates[k] == 0.0) continue;
+        std::printf("  %-12.*s %8llu\n", static_cast<int>(kFaultNames[k].size()), kFaultNames[k].data(),
+                    static_cast<unsigned long long>(run.chaos.injected[k]));
+    }
+    std::printf("violations: %zu\n", checks.violations.size());
+    for (std::size_t i = 0; i < checks.violations.size() && i < kMostViolationsShown; ++i) {
+        const Violation& v = checks.violations[i];
+        std::printf("  frame %llu, fare %u: %s\n", static_cast<unsigned long long>(v.frame), v.fare, v.what.c_str());
+    }
+    if (checks.violations.size() > kMostViolationsShown) {
+        std::printf("  ... and %zu more\n", checks.violations.size() - kMostViolationsShown);
+    }
+}
+
+}  // namespace
+
+int runSoakCommand(int argc, char** argv) {
+    std::uint32_t seed = 1;
+    std::uint32_t fares = kMostFaresDefault;
+    std::string faultList = "all";
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--seed" && i + 1 < argc) {
+            if (!parseNumber(arg, argv[++i], seed)) return 2;
+        } else if (arg == "--fares" && i + 1 < argc) {
+            if (!parseNumber(arg, argv[++i], fares)) return 2;
+        } else if (arg == "--faults" && i + 1 < argc) {
+            faultList = argv[++i];
+        } else {
+            std::fprintf(stderr, "voruvoz-sim soak: unknown option '%s'\n", argv[i]);
+            return 2;
+        }
+    }
+    std::string error;
+    const std::optional<ChaosSettings> faults = parseFaults(faultList, error);
+    if (!faults) {
+        std::fprintf(stderr, "voruvoz-sim soak: --faults: %s\n", error.c_str());
+        return 2;
+    }
+
+    SimWorld world(seed);
+    world.ambientPeds = kAmbientPeds;
+    world.recordCommandCalls = false;
+    attachSimHost(world);
+    restoreMissionDefaults();
+    jobRandom.seed(seed);
+    tipRandom.seed(seed + 1);
+    ChaosRun run;
+    run.chaos = makeChaos(*faults, seed + 2);
+    watchChaosRun(run, world);
+    const Vec3 start{0.0f, 20.0f, city::surfaceHeight(0.0f, 20.0f)};
+    putPlayerInVehicle(world, spawnVehicle(world, start, 0.0f, sim_models::kTaxis[0], kTaxiSeats));
+    onGameStart();
+    const JobListeners job{onFrame, onGameStart};
+
+    std::printf("voruvoz-sim soak: seed %u, %u fares, faults %s\n", seed, fares, faultList.c_str());
+    const auto began = std::chrono::steady_clock::now();
+    std::uint64_t frames = 0;
+    std::uint64_t lastEndFrame = 0;
+    std::uint32_t ended = 0;
+    bool stalled = false;
+    while (ended < fares) {
+        playChaosFrame(run, world, job);
+        ++frames;
+        if (faresEnded(run.checks) != ended) {
+            ended = faresEnded(run.checks);
+            lastEndFrame = frames;
+        } else if (frames - lastEndFrame > kMostFramesPerFare) {
+            stalled = true;
+            break;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    detachSimHost();
+    world.commandAnswered = nullptr;
+    world.commandUnanswered = nullptr;
+
+    printReport(run, frames, run.checks.gameMs, seconds);
+    if (stalled) std::printf("stopped: no fare ended in %llu frames\n", static_cast<unsigned long long>(kMostFramesPerFare));
+    const ChaosChecks& checks = run.checks;
+    const std::uint32_t closed = checks.fareOpen ? checks.faresBegun - 1 : checks.faresBegun;
+    std::uint32_t failedClosed = 0;
+    for (const std::uint32_t fare : checks.failedFares) {
+        if (fare >= 1 && fare <= closed) ++failedClosed;
+    }
+    const auto failed = static_cast<std::uint32_t>(checks.failedFares.size());
+    std::printf("%u passed, %u failed\n", ended - failedClosed, failed);
+    return checks.violations.empty() && !stalled ? 0 : 1;
+}
