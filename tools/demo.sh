@@ -1,10 +1,145 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds, and plays a fare of the taxi
-# job on the simulated host, telling what happens frame by frame.
+# The demo: a scripted day of fares of the taxi job on the simulated host,
+# played by the real voruvoz.dll inside the replacement host under Wine (or,
+# with --native, by the natively linked job). Prints the day's timeline as it
+# plays and the totals at the end, and draws every screen state.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage() {
+  cat <<'EOF'
+usage: bash tools/demo.sh [--seed N] [--out DIR] [--native] [--help]
+
+Plays a scripted day of the taxi job: paid fares (one with a tip, one with a
+companion), a ride dropped with Backspace, a fare lost when a passenger dies,
+and the quit. Prints the timeline and the day's totals as the result panel
+shows them, and draws one picture per screen state plus an overview of the
+day into DIR.
+
+  --seed N    seed of the simulated world (default 1). Natively the job's
+              random draws follow it too; inside the plug-in they come from
+              the random device, as in the game, so the day differs per run.
+  --out DIR   where the pictures go (default out/demo)
+  --native    play against the natively linked job, without Wine
+  --help      this text
+EOF
+}
+
+seed=1
+out=out/demo
+native=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --seed) [ $# -ge 2 ] || { usage >&2; exit 2; }; seed=$2; shift 2 ;;
+    --out) [ $# -ge 2 ] || { usage >&2; exit 2; }; out=$2; shift 2 ;;
+    --native) native=1; shift ;;
+    --help|-h) usage; exit 0 ;;
+    *) echo "demo: unknown option '$1'" >&2; usage >&2; exit 2 ;;
+  esac
+done
+if ! [[ $seed =~ ^[0-9]+$ ]] || [ "${#seed}" -gt 9 ]; then
+  echo "demo: --seed takes a whole number below 10^9, not '$seed'" >&2
+  exit 2
+fi
+
+started=$SECONDS
+step() { printf '\n== %s\n' "$*"; }
+
+# Prints a growing count of seconds on one line (on stderr) until killed.
+ticker=
+tick() {
+  local since=$SECONDS
+  while sleep 5; do printf '\r   %s %d s ' "$1" $((SECONDS - since)) >&2; done
+}
+start_ticker() { tick "$1" & ticker=$!; }
+stop_ticker() {
+  if [ -n "$ticker" ]; then
+    kill "$ticker" 2>/dev/null || true
+    wait "$ticker" 2>/dev/null || true
+    ticker=
+    printf '\r\033[K' >&2
+  fi
+}
+trap stop_ticker EXIT
+
+step "set-up"
 bash tools/setup.sh
-cmake --preset native >/dev/null
-cmake --build --preset native -j2 --target voruvoz-sim
-exec dist/voruvoz-sim fare "$@"
+
+# Wine runs the 32-bit host from a private prefix; on kernels without 32-bit
+# support its loader runs through qemu, which makes creating the prefix and
+# every start slow. A new prefix is made in the background while the builds
+# run (and goes on being made if the demo stops early).
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+prefix=$PWD/build/demo-plugin/wine-prefix
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ "$native" -eq 0 ]; then
+  mkdir -p build/demo-plugin
+  if [ ! -f "$prefix/.voruvoz-ready" ]; then
+    echo "   creating a Wine prefix in build/demo-plugin in the background (once; takes minutes under qemu)"
+  fi
+  bash tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build/demo-plugin/wine-prefix.log 2>&1 &
+  prefix_job=$!
+fi
+
+targets=(voruvoz_render)
+[ "$native" -eq 1 ] && targets+=(voruvoz-sim)
+step "build: ${targets[*]} (build/demo)"
+cmake --preset native -B build/demo >/dev/null
+cmake --build build/demo -j2 --target "${targets[@]}"
+
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+rm -f "$out"/[0-9][0-9]-*.png "$out/day-overview.png" "$out/day.trace"
+
+day_status=0
+if [ "$native" -eq 1 ]; then
+  step "the day: seed $seed, the job linked natively"
+  dist/voruvoz-sim day --seed "$seed" --trace "$out/day.trace" || day_status=$?
+else
+  step "build: voruvoz.dll and the replacement host (build/demo-plugin)"
+  cmake --preset plugin -B build/demo-plugin >/dev/null
+  cmake --build build/demo-plugin -j2 --target voruvoz voruvoz-testhost-1080
+
+  step "Wine"
+  if kill -0 "$prefix_job" 2>/dev/null; then start_ticker "waiting for the Wine prefix:"; fi
+  prefix_status=0
+  wait "$prefix_job" || prefix_status=$?
+  stop_ticker
+  if [ "$prefix_status" -ne 0 ]; then
+    echo "demo: the Wine prefix could not be made:" >&2
+    cat build/demo-plugin/wine-prefix.log >&2
+    exit 1
+  fi
+  echo "   prefix ready"
+
+  step "the day: seed $seed, dist/voruvoz.dll in the replacement host (testhost-1080.exe) under Wine"
+  start_ticker "Wine is starting the host and loading voruvoz.dll:"
+  trace_windows="Z:${out//\//\\}\\day.trace"
+  set +e
+  (cd dist && "$wine" testhost-1080.exe day --seed "$seed" --trace "$trace_windows" 2>&1) |
+    while IFS= read -r line; do
+      stop_ticker
+      printf '%s\n' "${line%$'\r'}"
+    done
+  day_status=${PIPESTATUS[0]}
+  set -e
+fi
+stop_ticker
+
+step "pictures"
+if [ -s "$out/day.trace" ]; then
+  dist/voruvoz-render "$out/day.trace" "$out"
+  echo "   the day at a glance: $out/day-overview.png"
+else
+  echo "   no draw trace was written: no pictures"
+fi
+
+elapsed=$((SECONDS - started))
+printf '\n== done in %d min %02d s' $((elapsed / 60)) $((elapsed % 60))
+if [ "$day_status" -eq 0 ]; then
+  printf ': the day played every kind of fare\n'
+else
+  printf ': the day did NOT play every kind of fare (exit %d)\n' "$day_status"
+fi
+exit "$day_status"
