@@ -3,7 +3,6 @@
 // call site. Lists only grow (at start-up) and live until the process ends,
 // so the nodes are never freed and an event has no destructor: the hooks may
 // still run while the process shuts down.
-#include <utility>
 
 template <class Listener>
 struct FrameEvent {
