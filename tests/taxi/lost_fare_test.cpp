@@ -39,7 +39,9 @@ TEST_P(LostFare, EndsUnpaidWithTheLostResultScreen) {
     EXPECT_EQ(mission.trip.passengerCount, 0u);
     EXPECT_EQ(mission.trip.total, 0.0f);
     EXPECT_EQ(findBlip(world, mission.destinationBlip), nullptr);
-    if (const SimPed* ped = findPed(world, passenger)) EXPECT_FALSE(ped->keptByScript) << "released";
+    if (const SimPed* ped = findPed(world, passenger)) {
+        EXPECT_FALSE(ped->keptByScript) << "released";
+    }
     EXPECT_EQ(mission.resultUntil, world.clockMs + 15000);
 
     frame();
@@ -73,7 +75,9 @@ TEST_F(JobTest, ThreePassengersOneDiesAllAreReleased) {
     frame();
     EXPECT_TRUE(mission.passengers.empty());
     for (const PedHandle ped : group) {
-        if (const SimPed* p = findPed(world, ped)) EXPECT_FALSE(p->keptByScript) << ped;
+        if (const SimPed* p = findPed(world, ped)) {
+            EXPECT_FALSE(p->keptByScript) << ped;
+        }
     }
     frame();
     EXPECT_TRUE(shows("Fare lost :("));
