@@ -68,7 +68,9 @@ TEST_F(Search, HeightAgainstThePathNodeAcceptsFiveAndRejectsMore) {
         EXPECT_EQ(accepted, std::fabs(above) <= 5.0f) << above;
         // Beyond 4.0 the draw is repeated, and the fifth draw is taken at any height.
         EXPECT_EQ(callsOf(native_hash::FindRandomPedNear), 5) << above;
-        if (accepted) EXPECT_EQ(mission.passengers.front(), ped);
+        if (accepted) {
+            EXPECT_EQ(mission.passengers.front(), ped);
+        }
     }
 }
 
