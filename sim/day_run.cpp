@@ -13,25 +13,17 @@
 
 namespace {
 
-constexpr std::string_view kTitle = "Revi Voruvoz";
 constexpr std::string_view kIdle = "job idle: no panel";
-constexpr std::string_view kScreenLines[] = {
-    "Looking for passengers", "Pick up the passenger", "Sound the horn", "Wait...", "Go to destination", "Stop",
-    "Get back on the car",    "Fare completed!",       "Fare lost :("};
-constexpr std::string_view kRideHints[] = {"Go to destination", "Stop"};
 constexpr std::string_view kTotalsLabels[] = {"today:", "passengers:", "revenue:", "distance:", "tips:"};
-constexpr float kMeterLabelX = 0.008f;
-constexpr float kResultLabelX = 0.76f;
 constexpr std::uint32_t kProgressEveryMs = 30000;  // of game time, during a ride
 
 // The screen state a frame shows: the job's hint or fare result, or no
 // panel at all. A panel frame showing neither (the frame of a horn press,
 // of an arrival, of a dropped ride) has no state of its own.
 std::optional<std::string> screenState(const SimWorld& world) {
-    if (!showsText(world, kTitle)) return std::string(kIdle);
-    for (const std::string_view line : kScreenLines) {
-        if (showsText(world, line)) return std::string(line);
-    }
+    if (!showsText(world, screen::kTitle)) return std::string(kIdle);
+    if (std::string result = shownResult(world); !result.empty()) return result;
+    if (std::string hint = shownHint(world); !hint.empty()) return hint;
     return std::nullopt;
 }
 
@@ -56,13 +48,6 @@ void tell(const DayRunOptions& options, std::uint32_t ms, std::string_view text)
     if (options.timeline == nullptr) return;
     fmt::print(options.timeline, "{:>9}  {}\n", clockText(ms), text);
     std::fflush(options.timeline);
-}
-
-bool showsRide(const SimWorld& world) {
-    for (const std::string_view hint : kRideHints) {
-        if (showsText(world, hint)) return true;
-    }
-    return false;
 }
 
 // Metres from the taxi to the destination's route blip, when there is one.
@@ -124,16 +109,16 @@ DayOutcome runDay(SimWorld& world, const std::function<void()>& jobFrame, const 
         if (showsText(world, "today:")) {
             outcome.totals.clear();
             for (const std::string_view label : kTotalsLabels) {
-                const std::string value = textAfter(world, label, kResultLabelX);
+                const std::string value = textAfter(world, label, screen::kResultLabelX);
                 if (!value.empty()) outcome.totals.emplace_back(label, value);
             }
         }
-        if (!showsRide(world)) {
+        if (!showsAny(world, screen::kRideHints)) {
             nextProgressMs = now + kProgressEveryMs;
         } else if (now >= nextProgressMs) {
             nextProgressMs = now + kProgressEveryMs;
             const auto toGo = metresToGo(world, narrator.taxi);
-            tell(options, now, fmt::format("... on the way: meter {}{}", textAfter(world, "fare:", kMeterLabelX),
+            tell(options, now, fmt::format("... on the way: meter {}{}", textAfter(world, "fare:", screen::kPanelLabelX),
                                            toGo ? fmt::format(", {:.0f} m to go", *toGo) : ""));
         }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+
 #include <fmt/format.h>
 
 #include "sim/city_map.h"
@@ -13,37 +14,19 @@
 
 namespace {
 
-constexpr std::string_view kTitle = "Revi Voruvoz";
-constexpr std::string_view kSearchHint = "Looking for passengers";
-constexpr std::string_view kPickupHints[] = {"Pick up the passenger", "Sound the horn", "Wait..."};
-constexpr std::string_view kRideHints[] = {"Go to destination", "Stop"};
-constexpr std::string_view kPaid = "Fare completed!";
-constexpr std::string_view kLost = "Fare lost :(";
-constexpr float kPanelLabelX = 0.008f;  // left edge of the meter's and the review's labels
-
 constexpr float kStartX = 0.0f;
 constexpr float kStartY = 20.0f;
 constexpr std::int32_t kTaxiPassengerSeats = 3;
 constexpr int kBusyPavements = 160;                // ambient peds around the player
 constexpr std::uint32_t kRideBeforeActingMs = 20000;  // a ride runs this long before the day drops or ends it
 
-template <std::size_t N>
-bool showsAny(const SimWorld& world, const std::string_view (&lines)[N]) {
-    return std::any_of(std::begin(lines), std::end(lines), [&](std::string_view line) { return showsText(world, line); });
-}
-bool showsRide(const SimWorld& world) { return showsAny(world, kRideHints); }
-bool showsPickup(const SimWorld& world) { return showsAny(world, kPickupHints); }
+bool showsRide(const SimWorld& world) { return showsAny(world, screen::kRideHints); }
+bool showsPickup(const SimWorld& world) { return showsAny(world, screen::kPickupHints); }
 
 // A waiting passenger's marker: a route blip on a ped.
 bool passengerMarked(const SimWorld& world) {
     return std::any_of(world.blips.begin(), world.blips.end(),
                        [](const auto& entry) { return entry.second.route && entry.second.ped != 0; });
-}
-
-std::string shownResult(const SimWorld& world) {
-    if (showsText(world, kPaid)) return std::string(kPaid);
-    if (showsText(world, kLost)) return std::string(kLost);
-    return {};
 }
 
 int shownNumber(const std::string& text) {
@@ -69,11 +52,11 @@ PedHandle livingPassenger(const SimWorld& world, VehicleHandle vehicle) {
 }
 
 void noteResult(DayScript& script, const SimWorld& world, const std::string& result) {
-    if (result == kPaid) {
+    if (result == screen::kPaid) {
         ++script.tally.paidFares;
-        script.tally.paidWithTip |= shownNumber(textAfter(world, "tip:", kPanelLabelX)) > 0;
-        script.tally.paidWithCompanion |= shownNumber(textAfter(world, "passengers:", kPanelLabelX)) >= 2;
-    } else if (result == kLost) {
+        script.tally.paidWithTip |= shownNumber(textAfter(world, "tip:", screen::kPanelLabelX)) > 0;
+        script.tally.paidWithCompanion |= shownNumber(textAfter(world, "passengers:", screen::kPanelLabelX)) >= 2;
+    } else if (result == screen::kLost) {
         script.tally.lost = true;
     }
 }
@@ -96,8 +79,8 @@ void setUpDay(SimWorld& world) {
 
 std::vector<std::string> playDay(DayScript& script, SimWorld& world) {
     std::vector<std::string> actions;
-    const bool panel = showsText(world, kTitle);
-    const bool searching = showsText(world, kSearchHint);
+    const bool panel = showsText(world, screen::kTitle);
+    const bool searching = showsText(world, screen::kSearchHint);
     const std::string result = shownResult(world);
     if (!result.empty() && result != script.result) noteResult(script, world, result);
     script.result = result;
@@ -115,14 +98,15 @@ std::vector<std::string> playDay(DayScript& script, SimWorld& world) {
         script.step = DayStep::abandoning;
     }
     if (script.step == DayStep::abandoning && script.acted) {
-        if (!result.empty()) script.acted = false;  // the ride ended otherwise first: drop the next one
+        // The ride went on, or ended otherwise first: drop it, or the next one.
+        if (showsRide(world) || !result.empty()) script.acted = false;
         if (searching && result.empty()) {
             script.tally.abandoned = true;
             script.acted = false;
             script.step = DayStep::losing;
         }
     }
-    if (script.step == DayStep::losing && script.acted && result == kPaid) script.acted = false;  // arrived first
+    if (script.step == DayStep::losing && script.acted && result == screen::kPaid) script.acted = false;  // arrived first
     if (script.step == DayStep::losing && script.tally.lost) {
         script.acted = false;
         script.step = DayStep::quitting;

@@ -11,35 +11,11 @@
 
 namespace {
 
-constexpr std::string_view kTitle = "Revi Voruvoz";
-constexpr std::string_view kSearchHint = "Looking for passengers";
-constexpr std::string_view kHints[] = {kSearchHint, "Pick up the passenger", "Sound the horn", "Wait...",
-                                       "Go to destination", "Stop", "Get back on the car"};
-constexpr std::string_view kRideHints[] = {"Go to destination", "Stop"};
-constexpr std::string_view kResults[] = {"Fare completed!", "Fare lost :("};
 constexpr std::string_view kGreeting = "GENERIC_HI";
 constexpr std::string_view kThanks = "THANKS";
 
-// Left edges of the meter's labels and of the result panel's labels.
-constexpr float kMeterLabelX = 0.008f;
-constexpr float kResultLabelX = 0.76f;
-
 bool isRideHint(std::string_view hint) {
-    return std::find(std::begin(kRideHints), std::end(kRideHints), hint) != std::end(kRideHints);
-}
-
-std::string shownHint(const SimWorld& world) {
-    for (const DrawnText& text : world.drawnTexts) {
-        if (std::find(std::begin(kHints), std::end(kHints), text.text) != std::end(kHints)) return text.text;
-    }
-    return {};
-}
-
-std::string shownResult(const SimWorld& world) {
-    for (const std::string_view result : kResults) {
-        if (showsText(world, result)) return std::string(result);
-    }
-    return {};
+    return std::find(screen::kRideHints.begin(), screen::kRideHints.end(), hint) != screen::kRideHints.end();
 }
 
 Vec3 vehiclePosition(const SimWorld& world, VehicleHandle vehicle) {
@@ -55,8 +31,8 @@ std::string spokenLine(const SpeechLine& line) {
 
 // The meter in the frame of a payment: the fare, and the tip beside it.
 std::string paymentLine(const SimWorld& world, std::int32_t amount) {
-    const std::string fare = textAfter(world, "fare:", kMeterLabelX);
-    const std::string tip = textAfter(world, "fare:", kMeterLabelX, 2);
+    const std::string fare = textAfter(world, "fare:", screen::kPanelLabelX);
+    const std::string tip = textAfter(world, "fare:", screen::kPanelLabelX, 2);
     if (tip.starts_with("+$")) return fmt::format("paid ${}: fare {} + tip {}", amount, fare, tip.substr(1));
     return fmt::format("paid ${}: fare {}, no tip", amount, fare);
 }
@@ -68,14 +44,14 @@ std::vector<NarratedEvent> narrateFrame(Narrator& narrator, const SimWorld& worl
     auto tell = [&](std::string text) { events.push_back({narrator.elapsedMs, std::move(text)}); };
     narrator.elapsedMs += world.lastFrameMs;
 
-    const bool panel = showsText(world, kTitle);
+    const bool panel = showsText(world, screen::kTitle);
     if (panel && !narrator.panelShown) tell("job started");
     if (!panel && narrator.panelShown) tell("job quit");
     narrator.panelShown = panel;
 
     // A ride that gives way to the search with no fare result was dropped.
     const std::string hint = shownHint(world);
-    if (hint == kSearchHint && isRideHint(narrator.shownHint)) tell("ride abandoned: the passengers go unpaid");
+    if (hint == screen::kSearchHint && isRideHint(narrator.shownHint)) tell("ride abandoned: the passengers go unpaid");
 
     for (const auto& [handle, blip] : world.blips) {
         if (narrator.blipsSeen.contains(handle)) continue;
@@ -135,10 +111,10 @@ std::vector<NarratedEvent> narrateFrame(Narrator& narrator, const SimWorld& worl
     const std::string result = shownResult(world);
     if (!result.empty()) narrator.shownHint.clear();
     if (!result.empty() && result != narrator.result) {
-        const std::string tips = textAfter(world, "tips:", kResultLabelX);
-        tell(fmt::format("result: {} today {} fares, {} passengers, revenue {}, {}{}", result,
-                         textAfter(world, "today:", kResultLabelX), textAfter(world, "passengers:", kResultLabelX),
-                         textAfter(world, "revenue:", kResultLabelX), textAfter(world, "distance:", kResultLabelX),
+        const auto shown = [&](std::string_view label) { return textAfter(world, label, screen::kResultLabelX); };
+        const std::string tips = shown("tips:");
+        tell(fmt::format("result: {} today {} fares, {} passengers, revenue {}, {}{}", result, shown("today:"),
+                         shown("passengers:"), shown("revenue:"), shown("distance:"),
                          tips.empty() ? "" : fmt::format(", tips {}", tips)));
     }
     narrator.result = result;

@@ -12,6 +12,31 @@ bool showsText(const SimWorld& world, std::string_view text) {
                        [text](const DrawnText& drawn) { return drawn.text == text; });
 }
 
+bool showsAny(const SimWorld& world, std::span<const std::string_view> lines) {
+    return std::any_of(lines.begin(), lines.end(), [&](std::string_view line) { return showsText(world, line); });
+}
+
+std::string shownHint(const SimWorld& world) {
+    for (const DrawnText& drawn : world.drawnTexts) {
+        const std::string_view text = drawn.text;
+        const auto among = [text](const auto& lines) {
+            return std::find(lines.begin(), lines.end(), text) != lines.end();
+        };
+        if (text == screen::kSearchHint || text == screen::kOutOfTaxiHint || among(screen::kPickupHints) ||
+            among(screen::kRideHints)) {
+            return drawn.text;
+        }
+    }
+    return {};
+}
+
+std::string shownResult(const SimWorld& world) {
+    for (const std::string_view result : {screen::kPaid, screen::kLost}) {
+        if (showsText(world, result)) return std::string(result);
+    }
+    return {};
+}
+
 std::string textAfter(const SimWorld& world, std::string_view label, float labelX, std::size_t step) {
     const auto& texts = world.drawnTexts;
     for (std::size_t i = 0; i < texts.size(); ++i) {
