@@ -14,4 +14,4 @@ done
 echo "== tests: native"
 ctest --preset native -j2
 echo "== tests: plug-in under Wine"
-ctest --preset plugin
+ctest --preset plugin -j2
