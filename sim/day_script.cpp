@@ -17,7 +17,7 @@ namespace {
 constexpr float kStartX = 0.0f;
 constexpr float kStartY = 20.0f;
 constexpr std::int32_t kTaxiPassengerSeats = 3;
-constexpr int kBusyPavements = 160;                // ambient peds around the player
+constexpr int kBusyPavements = 240;                // ambient peds around the player
 constexpr std::uint32_t kRideBeforeActingMs = 20000;  // a ride runs this long before the day drops or ends it
 
 bool showsRide(const SimWorld& world) { return showsAny(world, screen::kRideHints); }
