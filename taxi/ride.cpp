@@ -5,6 +5,7 @@
 #include "hud/palette.h"
 #include "taxi/abort_chatter.h"
 #include "taxi/arrival.h"
+#include "taxi/host_reading.h"
 #include "taxi/job_clock.h"
 #include "taxi/keys.h"
 #include "taxi/mission_state.h"
@@ -22,7 +23,7 @@ void meterFrame(float speed) {
     const std::uint32_t now = readHostTimeMs();
     const std::uint32_t dt = elapsedSince(now, mission.lastMeterTime);
     mission.lastMeterTime = now;
-    if (static_cast<double>(speed) >= kMeteredSpeed) {
+    if (isKnown(speed) && static_cast<double>(speed) >= kMeteredSpeed) {
         const float seconds = static_cast<float>(dt) / 1000.0f;
         mission.trip.distanceMetres += static_cast<double>(seconds) * static_cast<double>(speed);
     }
@@ -45,13 +46,15 @@ void rideFrame() {
                        kMarkerColour.b, kMarkerAlpha);
     Vec3 taxi;
     GetVehicleCoordinates(mission.taxi, &taxi.x, &taxi.y, &taxi.z);
-    float distance = 0.0f;
+    float distance = kNoReading;
     GetDistance2D(target.x, target.y, taxi.x, taxi.y, &distance);
-    float speed = 0.0f;
+    float speed = kNoReading;
     GetVehicleSpeed(mission.taxi, &speed);
 
-    if (distance < static_cast<float>(mission.arrivalRadius)) {
-        if (speed < mission.stoppedSpeed) {
+    // Paid only on readings the host actually gave: no answer or a NaN or
+    // infinite one never counts as arrived or as standing still.
+    if (isKnown(distance) && distance < static_cast<float>(mission.arrivalRadius)) {
+        if (isKnown(speed) && speed < mission.stoppedSpeed) {
             finishFare(true);
         } else {
             mission.hud.drawHint("Stop");

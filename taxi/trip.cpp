@@ -4,6 +4,7 @@
 
 #include "host/host_address_table.h"
 #include "host/natives.h"
+#include "taxi/host_reading.h"
 #include "taxi/numeric.h"
 
 namespace {
@@ -56,6 +57,7 @@ TripReview::TripReview(VehicleHandle taxi, Vec3 rideOrigin, Vec3 rideDestination
     GetVehicleHealth(vehicle, &healthAtStart);
     wealthAtStart = GetWealthLevel();
     GetDistance2D(origin.x, origin.y, destination.x, destination.y, &routeDistance);
+    if (!isKnown(routeDistance)) routeDistance = 0.0f;  // no route known: no time or distance bonus
     expectedSeconds = truncateToInt(routeDistance / expectedSpeed);
     player = GetPlayerIndex();
     GetPlayerWantedLevel(player, &wantedLast);

@@ -105,3 +105,29 @@ void driveFrames(JobTest& test, SimWorld& world, VehicleHandle taxi, int frames)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JobTest, ARideIsNeverPaidOnDistancesTheHostDidNotGive) {
+    startRide();
+    world.missingHashes.insert(native_hash::GetDistance2D);
+    for (int i = 0; i < 30; ++i) frame();  // standing still, far from the destination
+    EXPECT_TRUE(world.payments.empty());
+    EXPECT_TRUE(mission.riding);
+    EXPECT_TRUE(shows("Go to destination"));
+}
+
+TEST_F(JobTest, ARideIsNeverPaidOnSpeedsTheHostDidNotGive) {
+    startRide();
+    // The taxi stands inside the arrival radius, but the host does not say how fast it goes.
+    findVehicle(world, taxi)->position = {mission.destination.x + 10.0f, mission.destination.y, mission.destination.z};
+    world.missingHashes.insert(native_hash::GetVehicleSpeed);
+    frame();
+    EXPECT_TRUE(world.payments.empty());
+    EXPECT_TRUE(shows("Stop"));
+    world.missingHashes.clear();
+    frame();
+    EXPECT_EQ(world.payments.size(), 1u);
+}
+
+}  // namespace
