@@ -121,8 +121,20 @@ void wreckTaxi(Chaos& chaos, SimWorld& world, const Autopilot& pilot) {
     count(chaos, FaultKind::wreck);
 }
 
-// A fresh taxi beyond the job's leash from the old one; the player takes the
-// wheel and the autopilot drives it from now on.
+void bendFloats(NativeCallContext& ctx, std::initializer_list<int> outputs, float value) {
+    for (const int slot : outputs) writeOutput<float>(ctx, slot, value);
+}
+
+}  // namespace
+
+void bendReading(NativeHash hash, float value, NativeCallContext& ctx) {
+    if (hash == nh::GetPedCoordinates || hash == nh::GetVehicleCoordinates) bendFloats(ctx, {1, 2, 3}, value);
+    if (hash == nh::GetOffsetFromVehicle) bendFloats(ctx, {4, 5, 6}, value);
+    if (hash == nh::GetVehicleSpeed) bendFloats(ctx, {1}, value);
+    if (hash == nh::GetDistance2D) bendFloats(ctx, {4}, value);
+    if (hash == nh::GetGroundHeight) bendFloats(ctx, {3}, value);
+}
+
 void takeNewTaxi(Chaos& chaos, SimWorld& world, Autopilot& pilot) {
     const SimVehicle* old = findVehicle(world, pilot.taxi);
     const Vec3 from = old != nullptr ? old->position : playerPosition(world);
@@ -135,6 +147,8 @@ void takeNewTaxi(Chaos& chaos, SimWorld& world, Autopilot& pilot) {
     pilot.taxi = taxi;
     pilot.cruiseTarget.reset();
 }
+
+namespace {
 
 // The handle of a ped the job let go goes to a new ped near the player.
 void reuseHandle(Chaos& chaos, SimWorld& world) {
@@ -270,19 +284,6 @@ void pressKeys(Chaos& chaos, SimWorld& world) {
     std::erase_if(chaos.presses, [](const KeyPress& press) { return press.framesLeft <= 0; });
 }
 
-void bendFloats(NativeCallContext& ctx, std::initializer_list<int> outputs, float value) {
-    for (const int slot : outputs) writeOutput<float>(ctx, slot, value);
-}
-
-void bendReading(const Chaos& chaos, NativeHash hash, NativeCallContext& ctx) {
-    const float v = chaos.bentValue;
-    if (hash == nh::GetPedCoordinates || hash == nh::GetVehicleCoordinates) bendFloats(ctx, {1, 2, 3}, v);
-    if (hash == nh::GetOffsetFromVehicle) bendFloats(ctx, {4, 5, 6}, v);
-    if (hash == nh::GetVehicleSpeed) bendFloats(ctx, {1}, v);
-    if (hash == nh::GetDistance2D) bendFloats(ctx, {4}, v);
-    if (hash == nh::GetGroundHeight) bendFloats(ctx, {3}, v);
-}
-
 // The ped found last, or the leader of a group (the job's lead passenger).
 void repeatFoundPed(Chaos& chaos, SimWorld& world, NativeCallContext& ctx) {
     PedHandle again = chaos.lastFound;
@@ -391,7 +392,7 @@ void chaosBendAnswer(Chaos& chaos, SimWorld& world, const CommandCall& call, Nat
             chaos.released.push_back(*handle);
         }
     }
-    if (chaos.bentFramesLeft > 0 && call.hash == chaos.bentHash) bendReading(chaos, call.hash, ctx);
+    if (chaos.bentFramesLeft > 0 && call.hash == chaos.bentHash) bendReading(call.hash, chaos.bentValue, ctx);
     if (chaos.seatFramesLeft > 0 && call.hash == nh::GetVehiclePassengerSeatCount) {
         writeOutput<std::int32_t>(ctx, 1, chaos.seatCount);
     }

@@ -90,6 +90,12 @@ bool chaosBeforeJob(Chaos& chaos, SimWorld& world, Autopilot& pilot);
 // The player's input for the next frame: the autopilot's, unless the player
 // is off on a walk, with random key presses on top.
 void playChaosPlayer(Chaos& chaos, Autopilot& pilot, SimWorld& world);
+// Writes `value` into every float output of a coordinate, speed, distance or
+// ground-height command that has just been answered; other commands keep
+// their answers.
+void bendReading(NativeHash hash, float value, NativeCallContext& ctx);
+// The player gets out and takes a fresh taxi beyond the job's leash.
+void takeNewTaxi(Chaos& chaos, SimWorld& world, Autopilot& pilot);
 // The bent and withheld answers in force, in words ("" when none): the
 // context of what the checks find.
 std::string describeFaultsInForce(const Chaos& chaos);

@@ -25,6 +25,8 @@ constexpr std::string_view kSearchHint = "Looking for passengers";
 constexpr std::string_view kFareCompleted = "Fare completed!";
 constexpr std::string_view kFareLost = "Fare lost :(";
 constexpr std::string_view kRevenueLabel = "revenue:";
+constexpr std::string_view kFareLabel = "fare:";
+constexpr std::string_view kTipPrefix = "+$";
 constexpr float kResultLabelX = 0.76f;
 
 // The fare rules, as the player is told them: per passenger a flag drop of
@@ -118,8 +120,15 @@ void markKeptPedsUnreleasable(ChaosChecks& checks, const SimWorld& world) {
 
 // ---- payment ----
 
+struct LargestPayout {
+    float fare = 0.0f;
+    std::int32_t fareRounded = 0;  // the fare part of the payout
+    std::int32_t tip = 0;
+    std::int32_t payout = 0;
+};
+
 // The largest payout the fare rules allow for the ride as the world drove it.
-std::int32_t largestPayout(const RideRecord& ride) {
+LargestPayout largestPayout(const RideRecord& ride) {
     const float n = static_cast<float>(ride.carried.size());
     const float distanceFare =
         static_cast<float>(ride.meteredMetres / kMetresPerMile * kFifthsPerMile) * kPerFifthMile * n;
@@ -133,7 +142,7 @@ std::int32_t largestPayout(const RideRecord& ride) {
     score += static_cast<float>(truncated(route / kMetresPerDistancePoint));
     score += static_cast<float>(ride.wantedShed * kPointsPerWantedLevel);
     const std::int32_t tip = std::max(truncated(score), 0);
-    return truncated(std::roundf(fare) + static_cast<float>(tip));
+    return {fare, truncated(std::roundf(fare)), tip, truncated(std::roundf(fare) + static_cast<float>(tip))};
 }
 
 // The fare meter as drawn this frame, for the context of a payment.
@@ -145,6 +154,18 @@ std::string meterShown(const SimWorld& world) {
         if (text.x < kMeterRight && text.y < kMeterBottom) shown += (shown.empty() ? "" : " ") + text.text;
     }
     return shown;
+}
+
+// The tip as the fare meter shows it in the frame of the payment, on its
+// "+$N" line; 0 when the meter is drawn without one; unknown when the host
+// drew no meter.
+std::optional<std::int32_t> shownTip(const SimWorld& world) {
+    bool meterDrawn = false;
+    for (const DrawnText& text : world.drawnTexts) {
+        if (text.text == kFareLabel) meterDrawn = true;
+        if (text.text.starts_with(kTipPrefix)) return std::atoi(text.text.c_str() + kTipPrefix.size());
+    }
+    return meterDrawn ? std::optional<std::int32_t>(0) : std::nullopt;
 }
 
 void checkPayment(ChaosChecks& checks, const SimWorld& world, const MoneyPayment& payment) {
@@ -159,6 +180,7 @@ void checkPayment(ChaosChecks& checks, const SimWorld& world, const MoneyPayment
         return;
     }
     ride.paid = true;
+    ++checks.paidRidesByCarried[ride.carried.size()];
     const SimVehicle* taxi = vehicleOf(world, checks.taxi);
     if (taxi == nullptr) {
         report(checks, fmt::format("${} paid with no taxi in the world", payment.amount));
@@ -173,12 +195,20 @@ void checkPayment(ChaosChecks& checks, const SimWorld& world, const MoneyPayment
         report(checks, fmt::format("${} paid {:.1f} m from the destination marker", payment.amount,
                                    distance2D(taxi->position, *destination)));
     }
-    const std::int32_t largest = largestPayout(ride);
-    if (payment.amount < 0 || payment.amount > largest) {
-        report(checks, fmt::format("${} paid where the rules allow $0 to ${} ({} carried, {:.0f} m, {} s; "
-                                   "the meter shows: {})",
-                                   payment.amount, largest, ride.carried.size(), ride.meteredMetres,
-                                   ride.meteredMs / 1000, meterShown(world)));
+    // With the tip known from the meter, the fare and the tip are held to
+    // their own limits: a fare charged for a passenger too many must not
+    // hide in the room a smaller tip leaves.
+    const LargestPayout largest = largestPayout(ride);
+    const std::optional<std::int32_t> tip = shownTip(world);
+    const bool tipTooLarge = tip && (*tip < 0 || *tip > largest.tip);
+    const bool fareTooLarge = tip && std::int64_t{payment.amount} - *tip > largest.fareRounded;
+    if (payment.amount < 0 || payment.amount > largest.payout || tipTooLarge || fareTooLarge) {
+        report(checks, fmt::format("${} paid where the rules allow $0 to ${} (fare ${:.2f} for {} carried, "
+                                   "{:.0f} m, {} s, tip ${} for a {:.0f} m route; the meter shows: {})",
+                                   payment.amount, largest.payout, largest.fare, ride.carried.size(),
+                                   ride.meteredMetres, ride.meteredMs / 1000, largest.tip,
+                                   ride.destination ? distance2D(ride.start, *ride.destination) : 0.0f,
+                                   meterShown(world)));
     }
 }
 
@@ -227,6 +257,7 @@ void followRide(ChaosChecks& checks, const SimWorld& world, std::int32_t wantedB
 void endFare(ChaosChecks& checks, FareEnd end) {
     if (!checks.fareOpen) return;
     checks.fareOpen = false;
+    checks.fareOverdue = false;
     ++checks.faresEnded[static_cast<std::size_t>(end)];
     if (end != FareEnd::paid) checks.ride.reset();
 }
@@ -244,7 +275,7 @@ void bookFares(ChaosChecks& checks, const SimWorld& world) {
     }
     if (checks.fareOpen && !checks.fareOverdue && checks.gameMs - checks.fareBegunMs > kLongestFareMs) {
         checks.fareOverdue = true;
-        report(checks, fmt::format("fare still under way after {} min", kLongestFareMs / 60000));
+        ++checks.faresOverdue;
     }
 }
 

@@ -14,12 +14,15 @@
 //   and time the world drove, and the largest tip the ride could earn;
 // - revenue: the money that arrived since the last game start is the revenue
 //   the result panel shows;
-// - orders: no order goes to a ped that does not exist at that moment;
-// - progress: every fare ends within half an hour of game time.
+// - orders: no order goes to a ped that does not exist at that moment.
 // A host fault that makes a check meaningless is accounted for, never
 // reported: a ped whose release the host could not take, a marker or group
 // the host could not remove, money the host could not pay out, an order
 // given after the host left the existence test unanswered.
+//
+// A fare that drags on for half an hour of game time (say a dead passenger
+// holds the taxi's only seat, and the job, as it should, waits for a free
+// one) is marked overdue, for the player to give it up.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -69,7 +72,7 @@ struct AskedThisFrame {
 
 struct ChaosChecks {
     std::uint64_t frame = 0;
-    std::uint64_t gameMs = 0;              // frame steps since the start, for the progress check
+    std::uint64_t gameMs = 0;              // frame steps since the start
     VehicleHandle taxi = 0;                // the vehicle the player drives, or drove last
     std::int32_t wantedLevel = 0;          // the player's wanted level at the end of the previous frame
     AskedThisFrame asked;
@@ -79,7 +82,9 @@ struct ChaosChecks {
     bool fareOpen = false;
     std::uint64_t fareBegunMs = 0;
     bool fareOverdue = false;
+    std::uint32_t faresOverdue = 0;
     std::array<std::uint32_t, kFareEndCount> faresEnded{};
+    std::map<std::size_t, std::uint32_t> paidRidesByCarried;  // how many passengers paid rides carried
     std::optional<RideRecord> ride;
 
     // Accounting for host faults.

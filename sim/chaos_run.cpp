@@ -2,16 +2,30 @@
 
 #include <random>
 
+#include "sim/city_map.h"
+#include "sim/models.h"
+#include "sim/world_helpers.h"
+
 namespace {
-constexpr std::int32_t kQuitKey = 14;  // Backspace
+// Fewer bystanders than the demo city keeps, as each costs time every frame,
+// but close enough together that the search often finds companions.
+constexpr int kAmbientPeds = 20;
+constexpr float kSpawnRadiusMax = 100.0f;
+constexpr std::int32_t kTaxiSeats = 3;
 }  // namespace
 
-void watchChaosRun(ChaosRun& run, SimWorld& world) {
+void startChaosRun(ChaosRun& run, SimWorld& world, const ChaosSettings& faults, std::uint32_t seed) {
+    run.chaos = makeChaos(faults, seed);
+    world.ambientPeds = kAmbientPeds;
+    world.spawnRadiusMax = kSpawnRadiusMax;
+    world.recordCommandCalls = false;
     world.commandAnswered = [&run](SimWorld& w, const CommandCall& call, NativeCallContext& ctx) {
         chaosBendAnswer(run.chaos, w, call, ctx);
         watchAnswered(run.checks, w, call, ctx);
     };
     world.commandUnanswered = [&run](SimWorld& w, NativeHash hash) { watchUnanswered(run.checks, w, hash); };
+    const Vec3 start{0.0f, 20.0f, city::surfaceHeight(0.0f, 20.0f)};
+    putPlayerInVehicle(world, spawnVehicle(world, start, 0.0f, sim_models::kTaxis[0], kTaxiSeats));
 }
 
 void playChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job) {
@@ -32,6 +46,8 @@ void playChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job) {
         }
     }
     playChaosPlayer(run.chaos, run.pilot, world);
-    // A fare that never ends is reported once; then the player gives it up.
-    if (run.checks.fareOverdue) world.keysDown.insert(kQuitKey);
+    // A fare that drags on: the player leaves this taxi for another, which
+    // also quits the job once the taxi is out of its leash.
+    if (run.checks.fareOverdue && !run.overdueHandled) takeNewTaxi(run.chaos, world, run.pilot);
+    run.overdueHandled = run.checks.fareOverdue;
 }

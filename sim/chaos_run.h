@@ -19,11 +19,14 @@ struct ChaosRun {
     Autopilot pilot;
     Chaos chaos;
     ChaosChecks checks;
-    std::uint32_t shortestFrameMs = 50;  // each frame lasts a random time in this range
-    std::uint32_t longestFrameMs = 400;
+    std::uint32_t shortestFrameMs = 100;  // each frame lasts a random time in this range
+    std::uint32_t longestFrameMs = 1000;
+    bool overdueHandled = false;
 };
 
-// Hangs the run's fault bending and checks on the world's command watchers;
-// the run must outlive them.
-void watchChaosRun(ChaosRun& run, SimWorld& world);
+// Sets the run up on a fresh world: the faults to inject, a quieter street
+// (fewer bystanders, no command record) that costs less per frame, the run's
+// fault bending and checks on the world's command watchers (the run must
+// outlive them), and the player at the wheel of a taxi.
+void startChaosRun(ChaosRun& run, SimWorld& world, const ChaosSettings& faults, std::uint32_t seed);
 void playChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job);

@@ -6,11 +6,8 @@
 #include <string_view>
 
 #include "sim/chaos_run.h"
-#include "sim/city_map.h"
-#include "sim/models.h"
 #include "sim/native_binding.h"
 #include "sim/world.h"
-#include "sim/world_helpers.h"
 #include "taxi/mission_state.h"
 #include "taxi/random_engines.h"
 #include "taxi/tick.h"
@@ -20,10 +17,6 @@
 namespace {
 
 constexpr std::uint32_t kMostFaresDefault = 1000;
-// Fewer bystanders than the demo city keeps: enough for every search, and
-// each frame costs less.
-constexpr int kAmbientPeds = 16;
-constexpr std::int32_t kTaxiSeats = 3;
 // The soak gives up when this many frames pass without a fare ending.
 constexpr std::uint64_t kMostFramesPerFare = 200'000;
 constexpr std::size_t kMostViolationsShown = 50;
@@ -36,6 +29,14 @@ void printReport(const ChaosRun& run, std::uint64_t frames, std::uint64_t gameMs
                 checks.faresEnded[static_cast<std::size_t>(FareEnd::paid)],
                 checks.faresEnded[static_cast<std::size_t>(FareEnd::lost)],
                 checks.faresEnded[static_cast<std::size_t>(FareEnd::abandoned)]);
+    std::printf("paid rides by passengers carried:");
+    const char* gap = " ";
+    for (const auto& [carried, rides] : checks.paidRidesByCarried) {
+        std::printf("%s%zu: %u", gap, carried, rides);
+        gap = ", ";
+    }
+    std::printf("\n");
+    if (checks.faresOverdue > 0) std::printf("fares the player gave up after half an hour: %u\n", checks.faresOverdue);
     std::printf("faults injected:\n");
     for (std::size_t k = 0; k < kFaultKindCount; ++k) {
         if (run.chaos.settings.rates[k] == 0.0) continue;
@@ -79,17 +80,12 @@ int runSoakCommand(int argc, char** argv) {
     }
 
     SimWorld world(seed);
-    world.ambientPeds = kAmbientPeds;
-    world.recordCommandCalls = false;
     attachSimHost(world);
     restoreMissionDefaults();
     jobRandom.seed(seed);
     tipRandom.seed(seed + 1);
     ChaosRun run;
-    run.chaos = makeChaos(*faults, seed + 2);
-    watchChaosRun(run, world);
-    const Vec3 start{0.0f, 20.0f, city::surfaceHeight(0.0f, 20.0f)};
-    putPlayerInVehicle(world, spawnVehicle(world, start, 0.0f, sim_models::kTaxis[0], kTaxiSeats));
+    startChaosRun(run, world, *faults, seed + 2);
     onGameStart();
     const JobListeners job{onFrame, onGameStart};
 
