@@ -1,0 +1,36 @@
+// The job played on a host that injects every fault kind keeps its promises:
+// the host's checks find nothing over a run of fares that end in every way.
+#include <gtest/gtest.h>
+
+#include "sim/chaos_run.h"
+#include "sim/native_binding.h"
+#include "taxi/mission_state.h"
+#include "taxi/random_engines.h"
+#include "taxi/tick.h"
+
+namespace {
+
+TEST(ChaosSoak, EveryFaultKindAndNoBrokenPromise) {
+    for (const std::uint32_t seed : {1u, 2u}) {
+        SimWorld world(seed);
+        attachSimHost(world);
+        restoreMissionDefaults();
+        jobRandom.seed(seed);
+        tipRandom.seed(seed + 1);
+        ChaosRun run;
+        startChaosRun(run, world, everyFault(), seed + 2);
+        onGameStart();
+        for (int frame = 0; frame < 200'000 && faresEnded(run.checks) < 40; ++frame) {
+            playChaosFrame(run, world, {onFrame, onGameStart});
+        }
+        detachSimHost();
+        world.commandAnswered = nullptr;
+        world.commandUnanswered = nullptr;
+
+        for (const Violation& v : run.checks.violations) ADD_FAILURE() << "frame " << v.frame << ": " << v.what;
+        EXPECT_EQ(faresEnded(run.checks), 40u);
+        for (const std::uint32_t ended : run.checks.faresEnded) EXPECT_GT(ended, 0u) << "paid, lost and abandoned";
+    }
+}
+
+}  // namespace

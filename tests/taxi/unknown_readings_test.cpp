@@ -1,0 +1,86 @@
+// Readings the host answers with NaN or infinity never count as arriving or
+// standing still and never reach the meter or the review.
+#include <cmath>
+#include <limits>
+
+#include "host/natives.h"
+#include "job_fixture.h"
+#include "sim/chaos.h"
+
+namespace {
+
+namespace nh = native_hash;
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// Every answer of `hash` is replaced by `value` from now on.
+void answerWith(SimWorld& world, NativeHash hash, float value) {
+    world.commandAnswered = [hash, value](SimWorld&, const CommandCall& call, NativeCallContext& ctx) {
+        if (call.hash == hash) bendReading(hash, value, ctx);
+    };
+}
+
+struct RideFrameCase {
+    const char* name;
+    NativeHash hash;
+    float answer;
+    bool nearAndRolling;  // 20 m from the destination at 5 m/s, or standing far from it
+    const char* hint;
+};
+
+class UnknownReadings : public JobTest, public ::testing::WithParamInterface<RideFrameCase> {};
+
+TEST_P(UnknownReadings, NeverPayAndNeverInflateTheMeter) {
+    const RideFrameCase& c = GetParam();
+    startRide();
+    SimVehicle& car = *findVehicle(world, taxi);
+    car.drive = {};
+    if (c.nearAndRolling) {
+        car.position = {mission.destination.x + 20.0f, mission.destination.y, mission.destination.z};
+        car.speed = 5.0f;
+    }
+    answerWith(world, c.hash, c.answer);
+    for (int i = 0; i < 30; ++i) frame();
+
+    EXPECT_TRUE(world.payments.empty());
+    EXPECT_TRUE(mission.riding);
+    EXPECT_TRUE(shows(c.hint));
+    EXPECT_TRUE(std::isfinite(mission.trip.distanceMetres));
+    EXPECT_LT(mission.trip.distanceMetres, 30 * 5.0 * kFrameMs / 1000.0 + 1.0) << "no more than the taxi rolled";
+    EXPECT_TRUE(std::isfinite(mission.trip.total));
+
+    // Once the host answers truly again, the taxi is paid where it stands still.
+    world.commandAnswered = nullptr;
+    car.position = {mission.destination.x + 20.0f, mission.destination.y, mission.destination.z};
+    car.speed = 0.0f;
+    frame();
+    ASSERT_EQ(world.payments.size(), 1u);
+    EXPECT_LT(world.payments[0].amount, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RideFrame, UnknownReadings,
+    ::testing::Values(
+        RideFrameCase{"DistanceMinusInfinity", nh::GetDistance2D, -kInf, false, "Go to destination"},
+        RideFrameCase{"DistanceNaN", nh::GetDistance2D, kNaN, false, "Go to destination"},
+        RideFrameCase{"SpeedMinusInfinity", nh::GetVehicleSpeed, -kInf, true, "Stop"},
+        RideFrameCase{"SpeedInfinity", nh::GetVehicleSpeed, kInf, true, "Stop"},
+        RideFrameCase{"SpeedNaN", nh::GetVehicleSpeed, kNaN, true, "Stop"}),
+    [](const ::testing::TestParamInfo<RideFrameCase>& info) { return std::string(info.param.name); });
+
+// A ride start the host could not place earns no time or distance bonus
+// rather than one grown from an infinite route.
+TEST_F(JobTest, ARideStartWithoutAPositionEarnsNoRouteBonus) {
+    for (const float origin : {kInf, -kInf, kNaN}) {
+        TripReview review(taxi, Vec3{origin, origin, 0.0f}, Vec3{100.0f, 100.0f, 0.0f});
+        EXPECT_EQ(review.routeDistance, 0.0f) << origin;
+        EXPECT_EQ(review.expectedSeconds, 0) << origin;
+        review.evaluate();
+        EXPECT_LE(review.timeBonus, 0) << origin;
+        EXPECT_EQ(review.distanceBonus, 0) << origin;
+        EXPECT_LE(review.tip, 16) << "at most the fixed parts of the best review";
+    }
+}
+
+}  // namespace
