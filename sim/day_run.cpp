@@ -1,5 +1,6 @@
 #include "sim/day_run.h"
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -94,11 +95,17 @@ DayOutcome runDay(SimWorld& world, const std::function<void()>& jobFrame, const 
 
     for (outcome.frames = 1; outcome.frames <= options.mostFrames; ++outcome.frames) {
         beginFrame(world, options.frameMs);
+        const auto jobStarted = std::chrono::steady_clock::now();
         jobFrame();
+        const std::chrono::duration<double, std::micro> jobTook = std::chrono::steady_clock::now() - jobStarted;
         for (const NarratedEvent& event : narrateFrame(narrator, world)) tell(options, event.elapsedMs, event.text);
         const std::uint32_t now = narrator.elapsedMs;
 
-        if (const auto state = screenState(world)) {
+        const auto state = screenState(world);
+        if (options.timeFrames) {
+            addFrameTime(outcome.frameTimes, state ? std::string_view(*state) : kEventFrames, jobTook.count());
+        }
+        if (state) {
             if (*state != capture.state) {
                 writeState(capture, now, options, outcome);
                 capture.state = *state;
@@ -153,4 +160,5 @@ void printDayEnd(std::FILE* out, const DayOutcome& outcome) {
                seen(tally.abandoned), seen(tally.quit));
     fmt::print(out, "Played {} frames, {} of game time; the player's money: ${}\n", outcome.frames,
                clockText(outcome.elapsedMs), outcome.money);
+    if (!outcome.frameTimes.byState.empty()) printFrameTimes(out, frameTimeRows(outcome.frameTimes));
 }
