@@ -23,11 +23,16 @@ namespace {
 struct DayOptions {
     std::uint32_t seed = 1;
     std::string tracePath;
+    bool frameTimes = false;
 };
 
 bool parseDayOptions(int argc, char** argv, DayOptions& options) {
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--frame-times") {
+            options.frameTimes = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const std::string_view value = argv[++i];
         if (arg == "--seed") {
@@ -63,7 +68,7 @@ void runSite(const HostLayout& layout, int site) {
 int playDayCommand(int argc, char** argv) {
     DayOptions options;
     if (!parseDayOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: testhost day [--seed S] [--trace FILE]\n");
+        std::fprintf(stderr, "usage: testhost day [--seed S] [--trace FILE] [--frame-times]\n");
         return 2;
     }
     const HostLayout* layout = supportedLayout();
@@ -99,6 +104,7 @@ int playDayCommand(int argc, char** argv) {
     DayRunOptions run;
     run.timeline = stdout;
     run.trace = options.tracePath.empty() ? nullptr : &trace;
+    run.timeFrames = options.frameTimes;
     const DayOutcome outcome = runDay(
         world,
         [&] {

@@ -6,7 +6,7 @@
 //
 //   testhost-<variant>.exe probe [--frames N]   the binding checks
 //   testhost-<variant>.exe fare [--frames N]    the same, while the autopilot plays until a fare is paid
-//   testhost-<variant>.exe day [--seed S] [--trace FILE]   the scripted day of fares (day_play.h)
+//   testhost-<variant>.exe day [--seed S] [--trace FILE] [--frame-times]   the scripted day of fares (day_play.h)
 //
 // Prints one line per check and "checks <n> failed <k>"; exits 1 when a
 // check failed, 2 on a bad command line or image.

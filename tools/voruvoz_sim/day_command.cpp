@@ -18,12 +18,15 @@
 int runDayCommand(int argc, char** argv) {
     std::uint32_t seed = 1;
     std::string tracePath;
+    bool frameTimes = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--seed" && i + 1 < argc) {
             if (!parseNumber(arg, argv[++i], seed)) return 2;
         } else if (arg == "--trace" && i + 1 < argc) {
             tracePath = argv[++i];
+        } else if (arg == "--frame-times") {
+            frameTimes = true;
         } else {
             std::fprintf(stderr, "voruvoz-sim day: unknown option '%s'\n", argv[i]);
             return 2;
@@ -51,6 +54,7 @@ int runDayCommand(int argc, char** argv) {
     DayRunOptions options;
     options.timeline = stdout;
     options.trace = tracePath.empty() ? nullptr : &trace;
+    options.timeFrames = frameTimes;
     const DayOutcome outcome = runDay(world, onFrame, options);
     detachSimHost();
     printDayEnd(stdout, outcome);
