@@ -47,6 +47,7 @@ constexpr float kShortestWalk = 5.0f;
 constexpr float kLongestWalk = 80.0f;                // the job's leash is 40
 constexpr float kNewTaxiNearest = 60.0f;
 constexpr float kNewTaxiFarthest = 120.0f;
+constexpr std::size_t kLeftTaxisKept = 4;  // the latest taxis left behind stay in the world
 constexpr float kReusedPedNearest = 8.0f;
 constexpr float kReusedPedFarthest = 40.0f;
 constexpr std::size_t kMostReleasedKept = 64;
@@ -144,6 +145,13 @@ void takeNewTaxi(Chaos& chaos, SimWorld& world, Autopilot& pilot) {
     const VehicleHandle taxi = spawnVehicle(world, at, betweenF(chaos, 0.0f, 360.0f), model, between(chaos, 1, 4));
     chaos.walkTo.reset();
     putPlayerInVehicle(world, taxi);
+    // The host clears away cars left behind long ago, as a game does; a soak
+    // of thousands of fares would otherwise drive among thousands of them.
+    chaos.leftTaxis.push_back(pilot.taxi);
+    if (chaos.leftTaxis.size() > kLeftTaxisKept) {
+        removeVehicle(world, chaos.leftTaxis.front());
+        chaos.leftTaxis.pop_front();
+    }
     pilot.taxi = taxi;
     pilot.cruiseTarget.reset();
 }

@@ -7,6 +7,7 @@
 // job asks (chaosBendAnswer, run from the world's commandAnswered watcher).
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <random>
 #include <set>
@@ -80,6 +81,7 @@ struct Chaos {
     std::optional<Vec3> walkTo;           // on foot, walking here, away from the taxi
     int standFramesLeft = 0;              // then standing there before going back
     int newTaxiFramesLeft = 0;            // after a wreck: frames until the player takes a new taxi
+    std::deque<VehicleHandle> leftTaxis;  // the taxis the player left for new ones, oldest first
 };
 
 Chaos makeChaos(const ChaosSettings& settings, std::uint32_t seed);

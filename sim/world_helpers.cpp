@@ -114,6 +114,15 @@ void removePed(SimWorld& world, PedHandle handle) {
     world.peds.erase(handle);
 }
 
+void removeVehicle(SimWorld& world, VehicleHandle handle) {
+    const SimVehicle* vehicle = findVehicle(world, handle);
+    if (vehicle == nullptr) return;
+    std::vector<PedHandle> occupants = vehicle->passengerSeats;
+    occupants.push_back(vehicle->driver);
+    for (const PedHandle ped : occupants) unseatPed(world, ped);
+    world.vehicles.erase(handle);
+}
+
 void makeHostile(SimWorld& world, PedHandle handle) {
     if (SimPed* ped = findPed(world, handle)) ped->hostileToPlayer = true;
 }

@@ -27,6 +27,9 @@ void killPed(SimWorld& world, PedHandle ped);
 // The ped disappears from the world: seats, groups and its blips lose it.
 // The player's ped stays.
 void removePed(SimWorld& world, PedHandle ped);
+// The host clears a vehicle away: whoever sits in it is left standing beside
+// where it was.
+void removeVehicle(SimWorld& world, VehicleHandle vehicle);
 void makeHostile(SimWorld& world, PedHandle ped);
 
 void wreckVehicle(SimWorld& world, VehicleHandle vehicle);

@@ -164,6 +164,20 @@ TEST_F(ChaosTest, AWreckedTaxiIsLeftForAFreshOneBeyondTheLeash) {
     EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 40.0f);
 }
 
+TEST_F(ChaosTest, TaxisLeftLongAgoAreClearedAwayWithTheirPassengersLeftStanding) {
+    ASSERT_TRUE(seatPed(world, passenger, taxi, 0));
+    std::vector<VehicleHandle> taxis{taxi};
+    for (int i = 0; i < 6; ++i) {
+        takeNewTaxi(chaos, world, pilot);
+        taxis.push_back(pilot.taxi);
+    }
+    EXPECT_EQ(findVehicle(world, taxis[0]), nullptr);
+    EXPECT_EQ(findVehicle(world, taxis[1]), nullptr);
+    for (std::size_t i = 2; i < taxis.size(); ++i) EXPECT_NE(findVehicle(world, taxis[i]), nullptr) << i;
+    EXPECT_EQ(findPed(world, passenger)->vehicle, 0);
+    EXPECT_EQ(findPed(world, world.playerPed)->vehicle, taxis.back());
+}
+
 TEST_F(ChaosTest, ThePlayerWalksOffAndComesBack) {
     only(FaultKind::leave);
     playChaosPlayer(chaos, pilot, world);
