@@ -17,6 +17,10 @@ namespace {
 constexpr std::string_view kIdle = "job idle: no panel";
 constexpr std::string_view kTotalsLabels[] = {"today:", "passengers:", "revenue:", "distance:", "tips:"};
 constexpr std::uint32_t kProgressEveryMs = 30000;  // of game time, during a ride
+// A timed day begins with the player sitting in the taxi this many frames
+// before pressing the start key, so that the idle frame is timed over more
+// than the few frames a day otherwise spends idle.
+constexpr int kTimedIdleFrames = 600;
 
 // The screen state a frame shows: the job's hint or fare result, or no
 // panel at all. A panel frame showing neither (the frame of a horn press,
@@ -129,6 +133,7 @@ DayOutcome runDay(SimWorld& world, const std::function<void()>& jobFrame, const 
                                            toGo ? fmt::format(", {:.0f} m to go", *toGo) : ""));
         }
 
+        if (options.timeFrames && outcome.frames <= kTimedIdleFrames) continue;
         for (const std::string& action : playDay(script, world)) tell(options, now, action);
         if (script.step == DayStep::over) {
             outcome.over = true;

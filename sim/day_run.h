@@ -23,7 +23,7 @@ struct DayRunOptions {
     int mostFrames = 200000;        // about 1 h 50 min of game time at 33 ms
     std::FILE* timeline = nullptr;  // where the timeline lines go, or nowhere
     std::ostream* trace = nullptr;  // where the state pictures' draw trace goes, or nowhere
-    bool timeFrames = false;        // time each job frame, per screen state
+    bool timeFrames = false;        // time each job frame, per screen state (the day starts with idle frames)
 };
 
 struct DayOutcome {
