@@ -6,6 +6,6 @@
 //
 // Needs a supported build (1070 or 1080). Prints the timeline and the day's
 // totals, and with --frame-times the time per frame of the host's call sites
-// (the plug-in's frame) per screen state; exits 0 when the day played every kind of fare, 1 when it did
-// not, 2 on a bad command line, image or plug-in.
+// (the plug-in's frame) per screen state; exits 0 when the day played every
+// kind of fare, 1 when it did not, 2 on a bad command line, image or plug-in.
 int playDayCommand(int argc, char** argv);
