@@ -195,6 +195,10 @@ void checkPayment(ChaosChecks& checks, const SimWorld& world, const MoneyPayment
         report(checks, fmt::format("${} paid {:.1f} m from the destination marker", payment.amount,
                                    distance2D(taxi->position, *destination)));
     }
+    if (ride.carried.empty()) {
+        report(checks, fmt::format("${} paid for a ride that carried nobody (the meter shows: {})", payment.amount,
+                                   meterShown(world)));
+    }
     // With the tip known from the meter, the fare and the tip are held to
     // their own limits: a fare charged for a passenger too many must not
     // hide in the room a smaller tip leaves.
