@@ -19,6 +19,12 @@ bool isPassengerLost(PedHandle ped) {
 }  // namespace
 
 void checkRideAbort() {
+    // Closing the boarding lets go of everybody who is not aboard; a ride
+    // with nobody left is lost, never driven on to be paid for nothing.
+    if (mission.riding && mission.passengers.empty()) {
+        finishFare(false);
+        return;
+    }
     if (IsVehicleWrecked(mission.taxi) || IsVehicleImmobilised(mission.taxi)) {
         finishFare(false);
         return;

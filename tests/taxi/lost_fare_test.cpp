@@ -62,6 +62,20 @@ INSTANTIATE_TEST_SUITE_P(Causes, LostFare, ::testing::ValuesIn(kLostCases),
                              return name;
                          });
 
+TEST_F(JobTest, ARideWhosePassengerGotOutBeforeTheBoardingClosedIsLost) {
+    const PedHandle passenger = startRide();
+    unseatPed(world, passenger);
+    for (int i = 0; i < 3000 && mission.riding; ++i) {
+        driveAlongStreets(world, taxi, mission.destination, 12.0f);
+        frame();
+    }
+    EXPECT_FALSE(mission.riding);
+    EXPECT_TRUE(world.payments.empty());
+    EXPECT_FALSE(findPed(world, passenger)->keptByScript) << "released";
+    frame();
+    EXPECT_TRUE(shows("Fare lost :("));
+}
+
 TEST_F(JobTest, ThreePassengersOneDiesAllAreReleased) {
     spawnWalker(4.0f, 38.0f);
     spawnWalker(5.0f, 44.0f);
