@@ -55,9 +55,11 @@ protected:
     }
 
     // A ride with one passenger to a point `ahead` metres up the street,
-    // standing for ten one-second ride frames.
-    PedHandle ride(float ahead) {
+    // standing for ten one-second ride frames; or with the passenger out of
+    // the taxi before the ride begins.
+    PedHandle ride(float ahead, bool passengerAboard = true) {
         const PedHandle passenger = seatedPassenger();
+        if (!passengerAboard) unseatPed(world, passenger);
         const Vec3 at = findVehicle(world, taxi)->position;
         destination = {at.x, at.y + ahead, at.z};
         frame([&] {
@@ -127,6 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PaymentCase{"AFareTooLargeBesideASmallTip", 40.0f, 0.0f, 10, 2, "where the rules allow"},
                       PaymentCase{"ATipBeyondTheBestReview", 40.0f, 0.0f, 20, 17, "where the rules allow"}),
     [](const ::testing::TestParamInfo<PaymentCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ChaosChecksTest, MoneyForARideThatCarriedNobodyIsReported) {
+    ride(40.0f, false);
+    pay(5);
+    EXPECT_TRUE(reported("carried nobody"));
+}
 
 TEST_F(ChaosChecksTest, MoneyArrivesAtMostOncePerRideAndNeverOutsideOne) {
     pay(5);
