@@ -70,7 +70,7 @@ R invokeNative(NativeHash hash, Args... args) {
     ctx.args = ctx.slots;
     ctx.vectorCopyCount = 0;
     if constexpr (sizeof...(Args) == 0) {
-        ctx.slots[0] = 0;  // what a command without arguments yields when the host has no handler
+        ctx.slots[0] = 0;  // nothing to pass: the result slot starts clean
     } else {
         int i = 0;
         ((ctx.slots[i++] = invoker_detail::toSlot(args)), ...);
@@ -78,10 +78,10 @@ R invokeNative(NativeHash hash, Args... args) {
     const NativeHandler handler = findNativeHandler(hash);
     if (handler) handler(&ctx);
     invoker_detail::copyBackVectors(ctx);
-    if constexpr (std::is_pointer_v<R>) {
-        // Slot 0 still holds the first argument when nothing answered; read as
-        // a text pointer it would point anywhere.
-        if (!handler) return nullptr;
+    if constexpr (!std::is_void_v<R>) {
+        // Slot 0 still holds the first argument when nothing answered: read as
+        // the result, a question would answer itself (a ped handle as "yes, in
+        // the vehicle", a number as a text pointer). No answer reads as 0.
+        return invoker_detail::fromSlot<R>(handler ? ctx.slots[0] : 0u);
     }
-    if constexpr (!std::is_void_v<R>) return invoker_detail::fromSlot<R>(ctx.slots[0]);
 }

@@ -175,7 +175,7 @@ TEST(Invoker, OnlyEntriesTheBlockHoldsAreCopiedBack) {
     }
 }
 
-TEST(Invoker, MissingHandlerIsSkippedAndSlotZeroComesBack) {
+TEST(Invoker, MissingHandlerIsSkippedAndReadsAsZero) {
     answerWith({});
     struct Case {
         const char* name;
@@ -183,14 +183,15 @@ TEST(Invoker, MissingHandlerIsSkippedAndSlotZeroComesBack) {
         std::uint32_t result;
     };
     const Case cases[] = {
-        {"int argument", [] { return static_cast<std::uint32_t>(invokeNative<std::int32_t>(kUnanswered, 0x1234)); },
-         0x1234u},
-        {"float argument's bits",
-         [] { return static_cast<std::uint32_t>(invokeNative<std::int32_t>(kUnanswered, 2.5f, 9)); }, 0x40200000u},
-        {"bool argument as a bool result", [] { return std::uint32_t{invokeNative<bool>(kUnanswered, true)}; }, 1u},
-        {"text result is null, not the first argument's bits",
+        {"int result, not the int argument",
+         [] { return static_cast<std::uint32_t>(invokeNative<std::int32_t>(kUnanswered, 0x1234)); }, 0u},
+        {"int result, not the float argument's bits",
+         [] { return static_cast<std::uint32_t>(invokeNative<std::int32_t>(kUnanswered, 2.5f, 9)); }, 0u},
+        {"bool result false, not the handle argument's low byte",
+         [] { return std::uint32_t{invokeNative<bool>(kUnanswered, PedHandle{0x101})}; }, 0u},
+        {"text result null, not the first argument's bits",
          [] { return addressBits(invokeNative<const char*>(kUnanswered, 601)); }, 0u},
-        {"no arguments yield 0",
+        {"no arguments",
          [] {
              dirtyStack();
              return static_cast<std::uint32_t>(invokeNative<std::int32_t>(kUnanswered));
