@@ -7,6 +7,9 @@
 #include <cmath>
 #include <limits>
 
+#include "host/host_types.h"
+
 inline constexpr float kNoReading = std::numeric_limits<float>::quiet_NaN();
+inline constexpr Vec3 kNoPosition{kNoReading, kNoReading, kNoReading};
 
 inline bool isKnown(float reading) { return std::isfinite(reading); }

@@ -44,15 +44,16 @@ void rideFrame() {
     const Vec3& target = mission.destination;
     DrawColouredMarker(target.x, target.y, target.z, kMarkerSize, kMarkerSize, kMarkerColour.r, kMarkerColour.g,
                        kMarkerColour.b, kMarkerAlpha);
-    Vec3 taxi;
+    Vec3 taxi = kNoPosition;
     GetVehicleCoordinates(mission.taxi, &taxi.x, &taxi.y, &taxi.z);
     float distance = kNoReading;
     GetDistance2D(target.x, target.y, taxi.x, taxi.y, &distance);
     float speed = kNoReading;
     GetVehicleSpeed(mission.taxi, &speed);
 
-    // Paid only on readings the host actually gave: no answer or a NaN or
-    // infinite one never counts as arrived or as standing still.
+    // Paid only on readings the host actually gave: no answer (for the taxi's
+    // position too) or a NaN or infinite one never counts as arrived or as
+    // standing still.
     if (isKnown(distance) && distance < static_cast<float>(mission.arrivalRadius)) {
         if (isKnown(speed) && speed < mission.stoppedSpeed) {
             finishFare(true);

@@ -117,6 +117,22 @@ TEST_F(JobTest, ARideIsNeverPaidOnDistancesTheHostDidNotGive) {
     EXPECT_TRUE(shows("Go to destination"));
 }
 
+TEST_F(JobTest, ARideIsNeverPaidWhereTheHostDidNotSayTheTaxiIs) {
+    startRide();
+    // The destination lies by the world's origin, the taxi stands far off.
+    mission.destination = onStreet(10.0f, 0.0f);
+    SimVehicle& car = *findVehicle(world, taxi);
+    car.position = onStreet(600.0f, 600.0f);
+    world.missingHashes.insert(native_hash::GetVehicleCoordinates);
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_TRUE(world.payments.empty());
+    EXPECT_TRUE(shows("Go to destination"));
+    world.missingHashes.clear();
+    car.position = mission.destination;
+    frame();
+    EXPECT_EQ(world.payments.size(), 1u);
+}
+
 TEST_F(JobTest, ARideIsNeverPaidOnSpeedsTheHostDidNotGive) {
     startRide();
     // The taxi stands inside the arrival radius, but the host does not say how fast it goes.
