@@ -70,18 +70,18 @@ R invokeNative(NativeHash hash, Args... args) {
     ctx.args = ctx.slots;
     ctx.vectorCopyCount = 0;
     if constexpr (sizeof...(Args) == 0) {
-        ctx.slots[0] = 0;  // nothing to pass: the result slot starts clean
+        ctx.slots[0] = 0;  // nothing to pass; a handler that answers nothing leaves 0
     } else {
         int i = 0;
         ((ctx.slots[i++] = invoker_detail::toSlot(args)), ...);
     }
     const NativeHandler handler = findNativeHandler(hash);
-    if (handler) handler(&ctx);
+    // Without a handler slot 0 still holds the first argument: read as the
+    // result, a question would answer itself (a ped handle as "yes, in the
+    // vehicle", a number as a text pointer). No answer reads as 0, and the
+    // outputs keep what the caller preset.
+    if (!handler) return R();
+    handler(&ctx);
     invoker_detail::copyBackVectors(ctx);
-    if constexpr (!std::is_void_v<R>) {
-        // Slot 0 still holds the first argument when nothing answered: read as
-        // the result, a question would answer itself (a ped handle as "yes, in
-        // the vehicle", a number as a text pointer). No answer reads as 0.
-        return invoker_detail::fromSlot<R>(handler ? ctx.slots[0] : 0u);
-    }
+    if constexpr (!std::is_void_v<R>) return invoker_detail::fromSlot<R>(ctx.slots[0]);
 }
