@@ -8,7 +8,8 @@
 #include "bench/allocation_count.h"
 #include "host/host_address_table.h"
 #include "host/native_call_context.h"
-#include "sim/command_table.h"
+#include "sim/commands/command_table.h"
+#include "sim/commands/sim_host.h"
 
 namespace {
 volatile std::uint32_t noClock = 0;
@@ -29,12 +30,12 @@ NativeHandler findNativeHandler(NativeHash hash) {
     return foundHandler == nullptr ? nullptr : &runHostHandler;
 }
 
-void attachBenchHost(SimWorld& world) {
+void attachSimHost(SimWorld& world) {
     attachWorld(&world);
     HostAddressTable::hostTimeMs = &world.clockMs;
 }
 
-void detachBenchHost() {
+void detachSimHost() {
     attachWorld(nullptr);
     HostAddressTable::hostTimeMs = &noClock;
 }

@@ -6,10 +6,9 @@
 #include <array>
 #include <string_view>
 
-#include "sim/world.h"
 
-void attachBenchHost(SimWorld& world);
-void detachBenchHost();
+// attachSimHost and detachSimHost (sim/commands/sim_host.h) are this
+// program's: bench_host.cpp answers the job's commands in their place.
 
 // The functions in which the simulated host does its work, as an instruction
 // counter names them: what runs inside them is not the plug-in's.

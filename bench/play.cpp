@@ -1,11 +1,9 @@
 #include "bench/play.h"
 
-#include "bench/bench_host.h"
-#include "sim/city_map.h"
-#include "sim/models.h"
-#include "sim/world_helpers.h"
-#include "taxi/mission_state.h"
-#include "taxi/random_engines.h"
+#include "sim/session/job_session.h"
+#include "sim/world/city_map.h"
+#include "sim/world/models.h"
+#include "sim/world/world_helpers.h"
 #include "taxi/tick.h"
 
 namespace {
@@ -24,17 +22,13 @@ Play::Play() : world(kWorldSeed) {
     world.clockMs = kClockAtStartMs;
     world.calendarStartHour = kStartHour;
     world.recordCommandCalls = false;
-    attachBenchHost(world);
-    restoreMissionDefaults();
-    jobRandom.seed(kJobSeed);
-    tipRandom.seed(kTipSeed);
     const Vec3 start{0.0f, 20.0f, city::surfaceHeight(0.0f, 20.0f)};
     taxi = spawnVehicle(world, start, 0.0f, sim_models::kTaxis[0], kTaxiSeats);
     putPlayerInVehicle(world, taxi);
-    onGameStart();
+    startJobSession(world, {kJobSeed, kTipSeed});
 }
 
-Play::~Play() { detachBenchHost(); }
+Play::~Play() { endJobSession(); }
 
 void stepWorld(Play& play) { beginFrame(play.world, kFrameMs); }
 

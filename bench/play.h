@@ -5,8 +5,8 @@
 // world steps, then the job's onFrame runs, then whoever plays reacts.
 #include <cstdint>
 
-#include "sim/autopilot.h"
-#include "sim/world.h"
+#include "sim/play/autopilot.h"
+#include "sim/world/world.h"
 
 inline constexpr std::uint32_t kFrameMs = 33;
 

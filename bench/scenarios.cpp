@@ -5,9 +5,9 @@
 #include <string>
 
 #include "host/host_address_table.h"
-#include "sim/city_map.h"
-#include "sim/models.h"
-#include "sim/world_helpers.h"
+#include "sim/world/city_map.h"
+#include "sim/world/models.h"
+#include "sim/world/world_helpers.h"
 #include "taxi/job_clock.h"
 #include "taxi/keys.h"
 #include "taxi/mission_state.h"
@@ -35,7 +35,7 @@ bool playerInTaxi(Play& play) {
 }
 
 bool resultShown() {
-    return isBefore(readHostTimeMs(), mission.resultUntil, static_cast<std::uint32_t>(mission.resultShowMs));
+    return isBefore(readHostTimeMs(), mission.resultUntil, static_cast<std::uint32_t>(mission.settings.resultShowMs));
 }
 
 bool allAboard(Play& play) {

@@ -1,25 +1,17 @@
 #pragma once
-// The HUD's view of the job. Panels read positions and values only through
-// `mission` and its hudBindings, so the job decides what the screen shows.
-#include <string_view>
-
-struct MissionState;
+// The HUD's view of the job: the scales of the panel lines and where the
+// job's panel sits. Plain values; the job keeps one and hands it to every
+// panel it draws.
 
 struct HudView {
-    MissionState& mission;
-    float textScale;  // title, main hint, meter and result lines
-    float hintScale;  // the quit hint
+    float textScale = 0.3f;   // title, main hint, meter and result lines
+    float hintScale = 0.25f;  // the quit hint
+};
 
-    explicit HudView(MissionState& record) : mission(record), textScale(0.3f), hintScale(0.25f) {}
-
-    // Title line over the dark panel box (top left).
-    void drawTitle() const;
-    // The main hint line, in yellow.
-    void drawHint(std::string_view text) const;
-    // The grey "[backspace] to quit" line.
-    void drawQuitHint() const;
-    // The fare meter of the current trip, inside the panel box.
-    void drawMeter() const;
-    // The result panel with the day's totals (bottom right), then the review panel.
-    void drawResult() const;
+// The top-left corner of the job's panel, in screen fractions. The title, the
+// hints and the meter are laid out from it; the result and review panels
+// have places of their own.
+struct PanelOrigin {
+    float x = 0.0f;
+    float y = 0.0f;
 };

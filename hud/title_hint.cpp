@@ -1,6 +1,6 @@
+#include "hud/title_hint.h"
+
 #include "hud/draw.h"
-#include "hud/hud_view.h"
-#include "taxi/mission_state.h"
 
 namespace {
 constexpr std::string_view kTitle = "Revi Voruvoz";
@@ -16,21 +16,17 @@ constexpr double kQuitHintDy = 0.1;
 float offset(float origin, double delta) { return static_cast<float>(origin + delta); }
 }  // namespace
 
-void HudView::drawTitle() const {
-    const HudBindings& bound = mission.hudBindings;
-    drawText(bound.hudOriginX, bound.hudOriginY, textScale, kTitle);
-    drawBox(offset(bound.hudOriginX, kBoxCentreDx), offset(bound.hudOriginY, kBoxCentreDy), kBoxWidth, kBoxHeight,
-            kPanelBoxAlpha);
+void drawTitle(const HudView& hud, PanelOrigin origin) {
+    drawText(origin.x, origin.y, hud.textScale, kTitle);
+    drawBox(offset(origin.x, kBoxCentreDx), offset(origin.y, kBoxCentreDy), kBoxWidth, kBoxHeight, kPanelBoxAlpha);
 }
 
-void HudView::drawHint(std::string_view text) const {
-    const HudBindings& bound = mission.hudBindings;
+void drawHint(const HudView& hud, PanelOrigin origin, std::string_view text) {
     setYellow();
-    drawText(bound.hudOriginX, offset(bound.hudOriginY, kHintDy), textScale, text);
+    drawText(origin.x, offset(origin.y, kHintDy), hud.textScale, text);
 }
 
-void HudView::drawQuitHint() const {
-    const HudBindings& bound = mission.hudBindings;
+void drawQuitHint(const HudView& hud, PanelOrigin origin) {
     setGrey();
-    drawText(bound.hudOriginX, offset(bound.hudOriginY, kQuitHintDy), hintScale, kQuitHint);
+    drawText(origin.x, offset(origin.y, kQuitHintDy), hud.hintScale, kQuitHint);
 }

@@ -6,12 +6,13 @@
 
 #include "host/host_address_table.h"
 #include "host/natives.h"
-#include "taxi/abort_chatter.h"
-#include "taxi/arrival.h"
+#include "taxi/fare_end.h"
 #include "taxi/job_clock.h"
+#include "taxi/job_panels.h"
 #include "taxi/keys.h"
 #include "taxi/mission_state.h"
-#include "taxi/search.h"
+#include "taxi/ped_orders.h"
+#include "taxi/ride_abort.h"
 #include "taxi/speech.h"
 #include "taxi/trip_start.h"
 
@@ -25,7 +26,7 @@ struct SeatEntry {
 
 std::int32_t passengerSeatCount() {
     std::int32_t seats = 0;
-    GetVehiclePassengerSeatCount(mission.taxiRef, &seats);
+    GetVehiclePassengerSeatCount(mission.taxi, &seats);
     return std::clamp(seats, 0, kMostPassengerSeats);
 }
 
@@ -39,13 +40,13 @@ void greet(PedHandle lead) {
 
 bool isAboard(PedHandle ped) {
     return DoesPedExist(ped) && !IsPedDead(ped) && !IsPedHostileToPed(ped, mission.playerPed) &&
-           IsPedInVehicle(ped, mission.taxiRef);
+           IsPedInVehicle(ped, mission.taxi);
 }
 }  // namespace
 
 void pickupFrame() {
     if (mission.passengers.empty()) return;
-    mission.hud.drawTitle();
+    showTitle();
     if (IsKeyPressed(kQuitKey)) {
         releasePassengers();
         return;
@@ -59,32 +60,32 @@ void pickupFrame() {
     Vec3 ped;
     Vec3 taxi;
     GetPedCoordinates(lead, &ped.x, &ped.y, &ped.z);
-    GetVehicleCoordinates(mission.taxiRef, &taxi.x, &taxi.y, &taxi.z);
+    GetVehicleCoordinates(mission.taxi, &taxi.x, &taxi.y, &taxi.z);
     float distance = 0.0f;
     GetDistance2D(taxi.x, taxi.y, ped.x, ped.y, &distance);
-    if (distance > static_cast<float>(mission.giveUpDistance)) {
+    if (distance > static_cast<float>(mission.settings.giveUpDistance)) {
         releasePassengers();
         return;
     }
 
-    if (distance >= static_cast<float>(mission.nearDistance)) {
-        mission.hud.drawHint("Pick up the passenger");
+    if (distance >= static_cast<float>(mission.settings.nearDistance)) {
+        showHint("Pick up the passenger");
         mission.greeted = false;
     } else {
         const std::uint32_t now = readHostTimeMs();
-        if (isBefore(now, mission.pickupWaitUntil, static_cast<std::uint32_t>(mission.boardingWaitMs))) {
-            mission.hud.drawHint("Wait...");
+        if (isBefore(now, mission.pickupWaitUntil, static_cast<std::uint32_t>(mission.settings.boardingWaitMs))) {
+            showHint("Wait...");
         } else if (IsPlayerHornPressed(GetPlayerHandle(GetPlayerIndex()))) {
             boardPassengers();
-            mission.pickupWaitUntil = now + static_cast<std::uint32_t>(mission.boardingWaitMs);
+            mission.pickupWaitUntil = now + static_cast<std::uint32_t>(mission.settings.boardingWaitMs);
         } else {
-            mission.hud.drawHint("Sound the horn");
+            showHint("Sound the horn");
             if (!mission.greeted) greet(lead);
         }
-        if (IsPedInVehicle(lead, mission.taxiRef)) startTrip();
+        if (IsPedInVehicle(lead, mission.taxi)) startTrip();
     }
     checkRideAbort();
-    mission.hud.drawMeter();
+    showMeter();
 }
 
 void boardPassengers() {
@@ -93,7 +94,7 @@ void boardPassengers() {
     if (seatCount == 0) return;
 
     std::array<SeatEntry, kMostPassengerSeats> seats;
-    for (std::int32_t i = 0; i < seatCount; ++i) seats[i] = {i, IsVehicleSeatFree(mission.taxiRef, i)};
+    for (std::int32_t i = 0; i < seatCount; ++i) seats[i] = {i, IsVehicleSeatFree(mission.taxi, i)};
 
     // A fresh engine per horn press, so boarding never moves the job's own sequence.
     std::mt19937 shuffle{std::random_device{}()};
@@ -112,11 +113,11 @@ void boardPassengers() {
         if (cursor == last) return;  // out of free seats: the marker stays
         const std::int32_t seat = cursor->index;
         ++cursor;
-        if (DoesPedExist(passenger) && !IsPedDead(passenger) && !IsPedInVehicle(passenger, mission.taxiRef)) {
+        if (DoesPedExist(passenger) && !IsPedDead(passenger) && !IsPedInVehicle(passenger, mission.taxi)) {
             ensurePedKept(passenger);
             resetPedOrders(passenger);
             SetNextTaskPace(kBoardingPace);
-            TaskEnterVehicleAsPassenger(passenger, mission.taxiRef, seat);
+            TaskEnterVehicleAsPassenger(passenger, mission.taxi, seat);
         }
     }
     RemoveBlip(mission.searchBlip);
@@ -124,7 +125,7 @@ void boardPassengers() {
 
 void closeBoarding() {
     std::int32_t aboard = 0;
-    GetVehiclePassengerCount(mission.taxiRef, &aboard);
+    GetVehiclePassengerCount(mission.taxi, &aboard);
     mission.trip.passengerCount = static_cast<std::uint32_t>(aboard);
 
     // Left-behind peds in ascending handle order, each once.
@@ -143,6 +144,6 @@ void closeBoarding() {
             ClearPedState(ped);
         }
         ReleasePed(&ped);
-        std::erase(mission.passengers, *it);
+        mission.passengers.removeAll(*it);
     }
 }

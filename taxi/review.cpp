@@ -1,9 +1,11 @@
+// The ride's review: readings at its start and end, the eight parts, the
+// score and the tip, and its panel.
 #include <algorithm>
 
 #include "host/host_address_table.h"
 #include "host/natives.h"
-#include "hud/draw.h"
-#include "hud/text_line.h"
+#include "hud/review_panel.h"
+#include "taxi/host_reading.h"
 #include "taxi/numeric.h"
 #include "taxi/random_engines.h"
 #include "taxi/trip.h"
@@ -13,8 +15,28 @@ constexpr std::int32_t kFullHealth = 1000;
 constexpr float kHealthPerConditionPoint = 100.0f;
 constexpr float kConditionOffset = 9.0f;
 constexpr float kLowestTipShare = 0.3f;
-constexpr double kFirstLineGap = 0.005;
 }  // namespace
+
+TripReview::TripReview(VehicleHandle taxi, Vec3 rideOrigin, Vec3 rideDestination)
+    : origin(rideOrigin), destination(rideDestination), vehicle(taxi) {
+    startTimeMs = readHostTimeMs();
+    GetVehicleHealth(vehicle, &healthAtStart);
+    wealthAtStart = GetWealthLevel();
+    GetDistance2D(origin.x, origin.y, destination.x, destination.y, &routeDistance);
+    if (!isKnown(routeDistance)) routeDistance = 0.0f;  // no route known: no time or distance bonus
+    expectedSeconds = truncateToInt(routeDistance / expectedSpeed);
+    player = GetPlayerIndex();
+    GetPlayerWantedLevel(player, &wantedLast);
+}
+
+void TripReview::trackWanted() {
+    std::int32_t level = wantedLast;
+    GetPlayerWantedLevel(player, &level);
+    const auto last = static_cast<std::uint32_t>(wantedLast);
+    const auto now = static_cast<std::uint32_t>(level);
+    if (last > now) wantedShed = static_cast<std::int32_t>(static_cast<std::uint32_t>(wantedShed) + (last - now));
+    wantedLast = level;
+}
 
 void TripReview::evaluate() {
     endTimeMs = readHostTimeMs();
@@ -50,24 +72,6 @@ void TripReview::evaluate() {
 }
 
 void TripReview::draw() const {
-    drawBox(panelX + panelWidth * 0.5f - panelInset, panelY + panelHeight * 0.5f - panelInset, panelWidth,
-            panelHeight, kReviewBoxAlpha);
-    drawText(panelX, titleY, textScale, "Review");
-    float y = static_cast<float>(titleY + kFirstLineGap);
-    drawLine(truncateToInt(carCondition), y, "car condition:");
-    drawLine(truncateToInt(drivingSkill), y, "driving skill:");
-    drawLine(truncateToInt(carCleanliness), y, "car cleanliness:");
-    drawLine(vip, y, "vip:");
-    drawLine(wealthGap, y, "wealth gap:");
-    drawLine(policeDribble, y, "police dribble:");
-    drawLine(timeBonus, y, "time bonus");
-    drawLine(distanceBonus, y, "distance bonus:");
-    drawLine(score, y, "score:");
-    drawLine(tip, y, "tip:");
-}
-
-void TripReview::drawLine(std::int32_t value, float& y, const char* label) const {
-    y += lineStep;
-    drawText(panelX, y, textScale, label);
-    drawText(valueX, y, textScale, formatLine("{}", value).view());
+    drawReview(panel, {truncateToInt(carCondition), truncateToInt(drivingSkill), truncateToInt(carCleanliness), vip,
+                       wealthGap, policeDribble, timeBonus, distanceBonus, score, tip});
 }

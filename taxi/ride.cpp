@@ -3,13 +3,15 @@
 #include "host/host_address_table.h"
 #include "host/natives.h"
 #include "hud/palette.h"
-#include "taxi/abort_chatter.h"
-#include "taxi/arrival.h"
+#include "taxi/chatter.h"
+#include "taxi/fare_end.h"
 #include "taxi/host_reading.h"
 #include "taxi/job_clock.h"
+#include "taxi/job_panels.h"
 #include "taxi/keys.h"
 #include "taxi/mission_state.h"
 #include "taxi/pickup.h"
+#include "taxi/ride_abort.h"
 
 namespace {
 // The destination marker the host draws every ride frame.
@@ -27,12 +29,12 @@ void meterFrame(float speed) {
         const float seconds = static_cast<float>(dt) / 1000.0f;
         mission.trip.distanceMetres += static_cast<double>(seconds) * static_cast<double>(speed);
     }
-    if (speed < mission.slowSpeed) mission.trip.slowTrafficMs += dt;
+    if (speed < mission.settings.slowSpeed) mission.trip.slowTrafficMs += dt;
 }
 }  // namespace
 
 void rideFrame() {
-    mission.hud.drawTitle();
+    showTitle();
     if (IsKeyPressed(kQuitKey)) {
         // The passengers get out without paying and no result screen follows.
         mission.riding = false;
@@ -54,24 +56,24 @@ void rideFrame() {
     // Paid only on readings the host actually gave: no answer (for the taxi's
     // position too) or a NaN or infinite one never counts as arrived or as
     // standing still.
-    if (isKnown(distance) && distance < static_cast<float>(mission.arrivalRadius)) {
-        if (isKnown(speed) && speed < mission.stoppedSpeed) {
+    if (isKnown(distance) && distance < static_cast<float>(mission.settings.arrivalRadius)) {
+        if (isKnown(speed) && speed < mission.settings.stoppedSpeed) {
             finishFare(true);
         } else {
-            mission.hud.drawHint("Stop");
+            showHint("Stop");
         }
     } else {
-        mission.hud.drawHint("Go to destination");
+        showHint("Go to destination");
     }
 
     meterFrame(speed);
     mission.trip.updateFare();
-    mission.hud.drawMeter();
+    showMeter();
 
     if (!mission.boardingClosed) {
         float fromStart = 0.0f;
         GetDistance2D(taxi.x, taxi.y, mission.rideStart.x, mission.rideStart.y, &fromStart);
-        if (fromStart > static_cast<float>(mission.nearDistance)) {
+        if (fromStart > static_cast<float>(mission.settings.nearDistance)) {
             closeBoarding();
             mission.boardingClosed = true;
         }

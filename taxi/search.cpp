@@ -5,11 +5,12 @@
 
 #include "host/host_address_table.h"
 #include "host/natives.h"
-#include "taxi/arrival.h"
 #include "taxi/job_clock.h"
+#include "taxi/job_lifecycle.h"
+#include "taxi/job_panels.h"
 #include "taxi/keys.h"
 #include "taxi/mission_state.h"
-#include "taxi/pickup.h"
+#include "taxi/ped_orders.h"
 #include "taxi/random_engines.h"
 
 namespace {
@@ -45,11 +46,11 @@ void markPassenger(PedHandle ped) {
 // One search attempt; a rejected pedestrian simply ends it.
 void attemptSearch() {
     Vec3 ahead;
-    GetOffsetFromVehicle(mission.taxi, 0.0f, mission.searchAhead, 0.0f, &ahead.x, &ahead.y, &ahead.z);
+    GetOffsetFromVehicle(mission.taxi, 0.0f, mission.settings.searchAhead, 0.0f, &ahead.x, &ahead.y, &ahead.z);
     Vec3 node;
     GetClosestPathNode(ahead.x, ahead.y, ahead.z, &node);
     AllowRandomPedSearch();
-    const PedHandle ped = pickPedNear(node, static_cast<float>(mission.searchRadius));
+    const PedHandle ped = pickPedNear(node, static_cast<float>(mission.settings.searchRadius));
     if (!isUsablePed(ped)) return;
     // NaN heights fail every comparison, so they are rejected as well.
     if (!(std::fabs(pedPosition(ped).z - node.z) <= kPathHeightTolerance)) return;
@@ -72,17 +73,17 @@ void attemptSearch() {
 }  // namespace
 
 void searchFrame() {
-    mission.hud.drawTitle();
-    mission.hud.drawHint("Looking for passengers");
-    mission.hud.drawQuitHint();
+    showTitle();
+    showHint("Looking for passengers");
+    showQuitHint();
     if (IsKeyPressed(kQuitKey)) {
         quitJob();
         return;
     }
     const std::uint32_t now = readHostTimeMs();
-    if (isBefore(now, mission.nextSearchTime, static_cast<std::uint32_t>(mission.searchIntervalMaxMs))) return;
+    if (isBefore(now, mission.nextSearchTime, static_cast<std::uint32_t>(mission.settings.searchIntervalMaxMs))) return;
     mission.nextSearchTime =
-        now + static_cast<std::uint32_t>(drawUniform(jobRandom, kShortestSearchWaitMs, mission.searchIntervalMaxMs));
+        now + static_cast<std::uint32_t>(drawUniform(jobRandom, kShortestSearchWaitMs, mission.settings.searchIntervalMaxMs));
     mission.pickupWaitUntil = 0;
     attemptSearch();
 }
@@ -129,14 +130,4 @@ void addCompanions(PedHandle lead) {
         mission.passengers.push_back(companion);
         offset -= kFollowOffsetStep;
     }
-}
-
-void resetPedOrders(PedHandle ped) {
-    StopPedTasks(ped);
-    StopPedSecondaryTasks(ped);
-    SetPedKeepsTasks(ped, false);
-}
-
-void ensurePedKept(PedHandle ped) {
-    if (!IsPedKeptByScript(ped)) MakePedKeptByScript(ped);
 }

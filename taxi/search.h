@@ -1,6 +1,6 @@
 #pragma once
-// Looking for a pedestrian who wants a ride, and the two small ped routines
-// that search, pickup and arrival share.
+// Looking for a pedestrian who wants a ride, and the companions who come
+// along.
 #include <array>
 
 #include "host/host_types.h"
@@ -13,7 +13,3 @@ void searchFrame();
 PedHandle pickPedNear(Vec3 point, float radius);
 // Up to (free passenger seats - 1) companions told to follow the lead.
 void addCompanions(PedHandle lead);
-// Stops whatever the ped was doing before it gets new orders.
-void resetPedOrders(PedHandle ped);
-// Takes the ped over for the job unless it already is.
-void ensurePedKept(PedHandle ped);

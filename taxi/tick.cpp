@@ -1,18 +1,35 @@
+// Read first: the job's frame.
+//
+// The job keeps no state enumeration: each frame onFrame reads the record
+// and runs exactly one handler, tested in this order.
+//
+//   state             when                                    handler              file
+//   ----------------  --------------------------------------  -------------------  ----------------
+//   idle              the job is not active                   start key in a taxi  job_lifecycle.cpp
+//   out of the taxi   the player is not in the job's taxi     outOfTaxiFrame       out_of_taxi.cpp
+//   fare result       the result screen's time has not passed showResultScreen     job_panels.cpp
+//   riding            a ride to a destination is under way    rideFrame            ride.cpp
+//   pickup            passengers are waiting or boarding      pickupFrame          pickup.cpp
+//   searching         otherwise                               searchFrame          search.cpp
+//
+// The ride starts in trip_start.cpp (from the pickup), ends in fare_end.cpp
+// (paid, lost or abandoned) and is cut short by ride_abort.cpp; the fare and
+// its review are trip.h. Nothing draws or acts while the host says the
+// player is not active.
 #include "taxi/tick.h"
-
-#include <algorithm>
 
 #include "host/host_address_table.h"
 #include "host/natives.h"
-#include "taxi/abort_chatter.h"
-#include "taxi/arrival.h"
 #include "taxi/job_clock.h"
+#include "taxi/job_lifecycle.h"
+#include "taxi/job_panels.h"
 #include "taxi/keys.h"
 #include "taxi/mission_state.h"
+#include "taxi/out_of_taxi.h"
 #include "taxi/pickup.h"
-#include "taxi/result_panel.h"
 #include "taxi/ride.h"
 #include "taxi/search.h"
+#include "taxi/taxi_check.h"
 
 void onFrame() {
     if (!IsPlayerActive(GetPlayerHandle(GetPlayerIndex()))) return;
@@ -24,14 +41,14 @@ void onFrame() {
         return;
     }
 
-    if (!IsPedInVehicle(mission.playerPed, mission.taxiRef)) {
+    if (!IsPedInVehicle(mission.playerPed, mission.taxi)) {
         outOfTaxiFrame();
         return;
     }
 
     const std::uint32_t now = readHostTimeMs();
-    if (isBefore(now, mission.resultUntil, static_cast<std::uint32_t>(mission.resultShowMs))) {
-        drawResultScreen();
+    if (isBefore(now, mission.resultUntil, static_cast<std::uint32_t>(mission.settings.resultShowMs))) {
+        showResultScreen();
     } else if (mission.riding) {
         rideFrame();
     } else if (!mission.passengers.empty()) {
@@ -44,54 +61,4 @@ void onFrame() {
 void onGameStart() {
     mission.dayTotals = DayTotals{};
     GetPlayerPed(GetPlayerIndex(), &mission.playerPed);
-}
-
-bool isDrivingTaxi() {
-    if (!IsPedInAnyVehicle(mission.playerPed)) {
-        mission.cachedIsTaxi = false;
-        return false;
-    }
-    VehicleHandle vehicle = 0;
-    GetVehiclePedIsIn(mission.playerPed, &vehicle);
-    if (mission.cachedIsTaxi && mission.cachedVehicle == vehicle) return true;
-
-    mission.cachedVehicle = vehicle;
-    mission.cachedIsTaxi = false;
-    mission.taxi = vehicle;
-
-    PedHandle driver = 0;
-    GetVehicleDriver(vehicle, &driver);
-    if (driver != mission.playerPed) return false;
-
-    ModelId model = 0;
-    GetVehicleModel(mission.taxi, &model);
-    const auto& models = mission.taxiModels;
-    mission.cachedIsTaxi = std::find(models.begin(), models.end(), model) != models.end();
-    return mission.cachedIsTaxi;
-}
-
-void startJob() {
-    if (DoesGroupExist(mission.passengerGroup)) RemoveGroup(mission.passengerGroup);
-    CreateGroup(&mission.passengerGroup);
-    SetGroupOption(mission.passengerGroup);
-    SetGroupRange(mission.passengerGroup, static_cast<float>(mission.giveUpDistance));
-    releasePassengers();
-    mission.riding = false;
-    mission.active = true;
-    mission.resultUntil = 0;
-}
-
-void outOfTaxiFrame() {
-    mission.hud.drawTitle();
-    mission.hud.drawHint("Get back on the car");
-    mission.hud.drawQuitHint();
-
-    Vec3 taxi;
-    Vec3 player;
-    GetVehicleCoordinates(mission.taxi, &taxi.x, &taxi.y, &taxi.z);
-    GetPedCoordinates(mission.playerPed, &player.x, &player.y, &player.z);
-    float distance = 0.0f;
-    GetDistance2D(player.x, player.y, taxi.x, taxi.y, &distance);
-    if (distance > mission.leashDistance || IsKeyPressed(kQuitKey)) quitJob();
-    checkRideAbort();
 }

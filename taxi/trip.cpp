@@ -4,7 +4,6 @@
 
 #include "host/host_address_table.h"
 #include "host/natives.h"
-#include "taxi/host_reading.h"
 #include "taxi/numeric.h"
 
 namespace {
@@ -49,25 +48,4 @@ std::int32_t Trip::payout() const {
     // as whatever an out-of-range conversion yields.
     const float amount = std::roundf(total) + static_cast<float>(review.tip);
     return truncateToInt(amount);
-}
-
-TripReview::TripReview(VehicleHandle taxi, Vec3 rideOrigin, Vec3 rideDestination)
-    : origin(rideOrigin), destination(rideDestination), vehicle(taxi) {
-    startTimeMs = readHostTimeMs();
-    GetVehicleHealth(vehicle, &healthAtStart);
-    wealthAtStart = GetWealthLevel();
-    GetDistance2D(origin.x, origin.y, destination.x, destination.y, &routeDistance);
-    if (!isKnown(routeDistance)) routeDistance = 0.0f;  // no route known: no time or distance bonus
-    expectedSeconds = truncateToInt(routeDistance / expectedSpeed);
-    player = GetPlayerIndex();
-    GetPlayerWantedLevel(player, &wantedLast);
-}
-
-void TripReview::trackWanted() {
-    std::int32_t level = wantedLast;
-    GetPlayerWantedLevel(player, &level);
-    const auto last = static_cast<std::uint32_t>(wantedLast);
-    const auto now = static_cast<std::uint32_t>(level);
-    if (last > now) wantedShed = static_cast<std::int32_t>(static_cast<std::uint32_t>(wantedShed) + (last - now));
-    wantedLast = level;
 }

@@ -4,59 +4,54 @@
 #include <cstdint>
 
 #include "host/host_types.h"
+#include "hud/review_panel.h"
 
 // Metres per mile, as the single-precision value the meter has always used.
 inline constexpr double kMetresPerMile = 1609.343994140625;
 
 struct TripReview {
-    // Layout of the review panel.
-    float panelX = 0.008f;
-    float panelY = 0.21f;
-    float panelWidth = 0.2f;
-    float panelHeight = 0.24f;
-    float panelInset = 0.005f;
-    float titleY = 0.21f;
-    float lineStep = 0.02f;
-    float textScale = 0.25f;
-    float valueX = 0.158f;
-    // Readings at the start and the end of the ride.
-    Vec3 origin{};
-    Vec3 destination{};
-    VehicleHandle vehicle = 0;
+    ReviewLayout panel;  // where the review panel is drawn
+
+    // ---- readings at the start and the end of the ride ----
+    Vec3 origin{};                      // taxi position when the ride began (x and y are used)
+    Vec3 destination{};                 // the ride's destination (x and y are used)
+    VehicleHandle vehicle = 0;          // the taxi
     PlayerIndex player = 0;
-    std::int32_t healthAtStart = 1000;
+    std::int32_t healthAtStart = 1000;  // vehicle health, 1000 undamaged
     std::int32_t healthAtEnd = 1000;
-    std::uint32_t startTimeMs = 0;
+    std::uint32_t startTimeMs = 0;      // host ms
     std::uint32_t endTimeMs = 0;
-    std::int32_t wealthAtStart = 0;
+    std::int32_t wealthAtStart = 0;     // the host's wealth level
     std::int32_t wealthAtEnd = 0;
-    float dirtAtEnd = 0.0f;
-    std::int32_t wantedAtEnd = 0;
-    std::int32_t wantedShed = 0;
-    std::int32_t wantedLast = 0;
-    std::int32_t expectedSeconds = 0;
-    float routeDistance = 0.0f;
-    // Results.
-    std::int32_t tip = 0;
-    std::int32_t score = 0;
-    float carCondition = 0.0f;
-    float drivingSkill = 0.0f;
-    float carCleanliness = 0.0f;
-    std::int32_t vip = 0;
-    std::int32_t wealthGap = 0;
-    std::int32_t policeDribble = 0;
-    std::int32_t timeBonus = 0;
-    std::int32_t distanceBonus = 0;
-    // Tuning.
-    float expectedSpeed = 3.5f;
-    std::int32_t timeBonusStep = 30;
-    std::int32_t distanceBonusStep = 450;
-    std::int32_t damagePerSkillPoint = 30;
-    std::int32_t policeFactor = 3;
-    std::int32_t drivingSkillBase = 3;
-    std::int32_t cleanlinessBase = 6;
-    std::int32_t vipBase = 3;
-    std::int32_t timeBonusFloor = -2;
+    float dirtAtEnd = 0.0f;             // vehicle dirt level
+    std::int32_t wantedAtEnd = 0;       // the player's wanted level
+    std::int32_t wantedShed = 0;        // every drop of the wanted level seen during the ride, summed
+    std::int32_t wantedLast = 0;        // the wanted level at the previous look
+    std::int32_t expectedSeconds = 0;   // time the ride is allowed: routeDistance / expectedSpeed
+    float routeDistance = 0.0f;         // m: straight from origin to destination
+
+    // ---- results ----
+    std::int32_t tip = 0;               // whole dollars
+    std::int32_t score = 0;             // the eight parts summed, truncated
+    float carCondition = 0.0f;          // from the health at the start: 1000 gives +1, 900 gives 0
+    float drivingSkill = 0.0f;          // drivingSkillBase less a point per damagePerSkillPoint lost
+    float carCleanliness = 0.0f;        // cleanlinessBase less the dirt
+    std::int32_t vip = 0;               // vipBase less the lower wealth reading
+    std::int32_t wealthGap = 0;         // between the two wealth readings
+    std::int32_t policeDribble = 0;     // wanted levels shed less the one kept, times policeFactor
+    std::int32_t timeBonus = 0;         // a point per timeBonusStep seconds faster than expected
+    std::int32_t distanceBonus = 0;     // a point per distanceBonusStep metres of route
+
+    // ---- tuning ----
+    float expectedSpeed = 3.5f;             // m/s the time allowance assumes
+    std::int32_t timeBonusStep = 30;        // s per time-bonus point
+    std::int32_t distanceBonusStep = 450;   // m of route per distance-bonus point
+    std::int32_t damagePerSkillPoint = 30;  // health lost per driving-skill point
+    std::int32_t policeFactor = 3;          // points per wanted level
+    std::int32_t drivingSkillBase = 3;      // driving skill of a ride without damage
+    std::int32_t cleanlinessBase = 6;       // cleanliness of a spotless taxi
+    std::int32_t vipBase = 3;               // vip of a passenger of wealth level 0
+    std::int32_t timeBonusFloor = -2;       // the lowest time bonus
 
     TripReview() = default;
     // Taken when the ride begins: start time, health, wealth, route and wanted level.
@@ -68,21 +63,20 @@ struct TripReview {
     void evaluate();
     // The "Review" panel.
     void draw() const;
-    void drawLine(std::int32_t value, float& y, const char* label) const;
 };
 
 struct Trip {
-    std::uint32_t passengerCount = 0;
-    float baseFare = 0.0f;
-    double distanceMetres = 0.0;
-    std::uint32_t slowTrafficMs = 0;
-    bool weekday = false;
-    bool night = false;
-    float weekdaySurcharge = 0.0f;
-    float nightSurcharge = 0.0f;
-    float distanceFare = 0.0f;
-    float slowTrafficFare = 0.0f;
-    float total = 0.0f;
+    std::uint32_t passengerCount = 0;  // every amount is charged per passenger
+    float baseFare = 0.0f;             // $: the flag drop, 2.50 a passenger; 0 until the first fare update
+    double distanceMetres = 0.0;       // m metered during the ride
+    std::uint32_t slowTrafficMs = 0;   // ms spent below the slow speed during the ride
+    bool weekday = false;              // the weekday rush-hour surcharge applies (decided when the trip is made)
+    bool night = false;                // the night surcharge applies (likewise)
+    float weekdaySurcharge = 0.0f;     // $: 1.00 a passenger
+    float nightSurcharge = 0.0f;       // $: 0.50 a passenger
+    float distanceFare = 0.0f;         // $: 2.00 a mile a passenger
+    float slowTrafficFare = 0.0f;      // $: 0.20 a minute a passenger
+    float total = 0.0f;                // $: the five amounts above
     TripReview review{};
 
     // A fresh fare for this many passengers; the surcharge flags are decided now.

@@ -31,10 +31,10 @@ IntRange around(float centre, std::int32_t halfSide) {
 }
 
 DestinationArea chooseArea(Vec3 taxi) {
-    if (drawUniform(jobRandom, 1, kAreaDrawHigh) > mission.destBoxThreshold) {
-        return {{mission.destBoxXMin, mission.destBoxXMax}, {mission.destBoxYMin, mission.destBoxYMax}};
+    if (drawUniform(jobRandom, 1, kAreaDrawHigh) > mission.settings.destBoxThreshold) {
+        return {{mission.settings.destBoxXMin, mission.settings.destBoxXMax}, {mission.settings.destBoxYMin, mission.settings.destBoxYMax}};
     }
-    return {around(taxi.x, mission.destNearRange), around(taxi.y, mission.destNearRange)};
+    return {around(taxi.x, mission.settings.destNearRange), around(taxi.y, mission.settings.destNearRange)};
 }
 
 Vec3 drawDestination(Vec3 taxi) {
@@ -48,7 +48,7 @@ Vec3 drawDestination(Vec3 taxi) {
         GetDistance2D(node.x, node.y, taxi.x, taxi.y, &distance);
         float ground = 0.0f;
         GetGroundHeight(x, y, &ground);
-        if (distance >= static_cast<float>(mission.minTripDistance) && ground >= kLowestDestinationGround) break;
+        if (distance >= static_cast<float>(mission.settings.minTripDistance) && ground >= kLowestDestinationGround) break;
     }
     return node;
 }
@@ -59,7 +59,7 @@ void nameDestination(Vec3 node) {
     GetPlaceKeysAt(node.x, node.y, node.z, &placeKey, &unusedKey);
     // A host without a text for the key answers null; the meter then shows no name.
     const char* name = GetKeyText(placeKey);
-    mission.destinationName.assign(name != nullptr ? name : "");
+    mission.destinationName.assign(name);
 }
 
 void markDestination(Vec3 node) {
@@ -73,13 +73,13 @@ void markDestination(Vec3 node) {
 
 void startTrip() {
     Vec3 taxi;
-    GetVehicleCoordinates(mission.taxiRef, &taxi.x, &taxi.y, &taxi.z);
+    GetVehicleCoordinates(mission.taxi, &taxi.x, &taxi.y, &taxi.z);
     const Vec3 node = drawDestination(taxi);
     mission.riding = true;
     nameDestination(node);
     mission.destination = node;
     mission.rideStart = taxi;
-    mission.trip.review = TripReview(mission.taxiRef, mission.rideStart, mission.destination);
+    mission.trip.review = TripReview(mission.taxi, mission.rideStart, mission.destination);
     markDestination(node);
 
     const std::uint32_t now = readHostTimeMs();

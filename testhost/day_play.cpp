@@ -9,14 +9,14 @@
 #include <string>
 #include <string_view>
 
-#include "sim/command_table.h"
-#include "sim/day_run.h"
-#include "sim/day_script.h"
-#include "sim/draw_trace.h"
-#include "sim/world.h"
+#include "sim/commands/command_table.h"
+#include "sim/play/day_run.h"
+#include "sim/play/day_script.h"
+#include "sim/world/world.h"
 #include "testhost/host_calls.h"
 #include "testhost/host_image.h"
 #include "testhost/own_version.h"
+#include "trace/draw_trace.h"
 
 namespace {
 

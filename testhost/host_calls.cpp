@@ -1,6 +1,6 @@
 #include "testhost/host_calls.h"
 
-#include "sim/command_table.h"
+#include "sim/commands/command_table.h"
 #include "testhost/host_image.h"
 
 HostObservations observed;

@@ -25,12 +25,12 @@
 
 #include <fmt/format.h>
 
-#include "sim/autopilot.h"
-#include "sim/city_map.h"
-#include "sim/command_table.h"
-#include "sim/models.h"
-#include "sim/world.h"
-#include "sim/world_helpers.h"
+#include "sim/commands/command_table.h"
+#include "sim/play/autopilot.h"
+#include "sim/world/city_map.h"
+#include "sim/world/models.h"
+#include "sim/world/world.h"
+#include "sim/world/world_helpers.h"
 #include "testhost/checks.h"
 #include "testhost/day_play.h"
 #include "testhost/host_calls.h"

@@ -3,8 +3,8 @@
 // a test asks for them, so that every ped in it is one the test made.
 #include <gtest/gtest.h>
 
-#include "sim/native_binding.h"
-#include "sim/world.h"
+#include "sim/commands/sim_host.h"
+#include "sim/world/world.h"
 
 class SimHostTest : public ::testing::Test {
 protected:

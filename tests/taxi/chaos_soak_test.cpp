@@ -2,10 +2,8 @@
 // the host's checks find nothing over a run of fares that end in every way.
 #include <gtest/gtest.h>
 
-#include "sim/chaos_run.h"
-#include "sim/native_binding.h"
-#include "taxi/mission_state.h"
-#include "taxi/random_engines.h"
+#include "sim/session/job_session.h"
+#include "sim/soak/chaos_run.h"
 #include "taxi/tick.h"
 
 namespace {
@@ -13,17 +11,13 @@ namespace {
 TEST(ChaosSoak, EveryFaultKindAndNoBrokenPromise) {
     for (const std::uint32_t seed : {1u, 2u}) {
         SimWorld world(seed);
-        attachSimHost(world);
-        restoreMissionDefaults();
-        jobRandom.seed(seed);
-        tipRandom.seed(seed + 1);
         ChaosRun run;
         startChaosRun(run, world, everyFault(), seed + 2);
-        onGameStart();
+        startJobSession(world, {seed, seed + 1});
         for (int frame = 0; frame < 200'000 && faresEnded(run.checks) < 40; ++frame) {
             playChaosFrame(run, world, {onFrame, onGameStart});
         }
-        detachSimHost();
+        endJobSession();
         world.commandAnswered = nullptr;
         world.commandUnanswered = nullptr;
 

@@ -1,8 +1,8 @@
 // The host clock wraps at 2^32 and jumps when a saved game is loaded; the
 // game-start event comes with every load.
 #include "host/natives.h"
-#include "job_fixture.h"
-#include "sim/steering.h"
+#include "sim/world/steering.h"
+#include "tests/taxi/job_fixture.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST_F(JobTest, APlaceWithoutKeyTextGivesAnEmptyDestinationName) {
     world.missingHashes.insert(native_hash::GetKeyText);
     startRide();
     EXPECT_TRUE(mission.riding);
-    EXPECT_TRUE(mission.destinationName.empty());
+    EXPECT_TRUE(mission.destinationName.view().empty());
     driveFrames(*this, world, taxi, 5);
     EXPECT_TRUE(shows("Go to destination"));
 }

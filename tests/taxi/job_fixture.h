@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/autopilot.h"
-#include "sim/city_map.h"
-#include "sim/models.h"
-#include "sim/native_binding.h"
-#include "sim/world.h"
-#include "sim/world_helpers.h"
+#include "sim/commands/sim_host.h"
+#include "sim/play/autopilot.h"
+#include "sim/session/job_session.h"
+#include "sim/world/city_map.h"
+#include "sim/world/models.h"
+#include "sim/world/world.h"
+#include "sim/world/world_helpers.h"
 #include "taxi/keys.h"
 #include "taxi/mission_state.h"
 #include "taxi/random_engines.h"
@@ -32,15 +33,11 @@ public:
     void SetUp() override {
         world.ambientPeds = 0;
         world.clockMs = 1'000'000;
-        attachSimHost(world);
-        restoreMissionDefaults();
-        jobRandom.seed(5);
-        tipRandom.seed(6);
         taxi = spawnVehicle(world, onStreet(0.0f, 20.0f), 0.0f, kTaxiModel, 3);
         putPlayerInVehicle(world, taxi);
-        onGameStart();
+        startJobSession(world, {5, 6});
     }
-    void TearDown() override { detachSimHost(); }
+    void TearDown() override { endJobSession(); }
 
     static Vec3 onStreet(float x, float y) { return {x, y, city::surfaceHeight(x, y)}; }
 
@@ -81,7 +78,7 @@ public:
         const PedHandle walker = spawnWalker(4.0f, 40.0f);
         startJob();
         frame();
-        EXPECT_EQ(mission.passengers, std::vector<PedHandle>{walker});
+        EXPECT_EQ(listed(), std::vector<PedHandle>{walker});
         frame();
         world.hornPressed = true;
         frame();
@@ -89,6 +86,13 @@ public:
         for (int i = 0; i < 900 && !mission.riding; ++i) frame();
         EXPECT_TRUE(mission.riding);
         return walker;
+    }
+
+    // The job's passenger list, in order.
+    static std::vector<PedHandle> listed() { return {mission.passengers.begin(), mission.passengers.end()}; }
+    static void setPassengers(const std::vector<PedHandle>& peds) {
+        mission.passengers.clear();
+        for (const PedHandle ped : peds) mission.passengers.push_back(ped);
     }
 
     const DrawnText* line(std::string_view text) const {

@@ -1,7 +1,7 @@
 // Fares lost on the way: nothing is paid, the passengers are let go and the
 // result screen says so for 15 seconds.
-#include "job_fixture.h"
-#include "sim/steering.h"
+#include "sim/world/steering.h"
+#include "tests/taxi/job_fixture.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST_F(JobTest, ThreePassengersOneDiesAllAreReleased) {
     startJob();
     frame();
     ASSERT_EQ(mission.passengers.size(), 3u);
-    const std::vector<PedHandle> group = mission.passengers;
+    const std::vector<PedHandle> group = listed();
     killPed(world, group[1]);
     frame();
     EXPECT_TRUE(mission.passengers.empty());

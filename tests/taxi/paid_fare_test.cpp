@@ -2,8 +2,8 @@
 // host the way a player drives it.
 #include <cmath>
 
-#include "job_fixture.h"
-#include "sim/steering.h"
+#include "sim/world/steering.h"
+#include "tests/taxi/job_fixture.h"
 
 namespace {
 
@@ -71,9 +71,9 @@ TEST_F(PaidFare, FromSearchToPaymentAndBackToSearching) {
     EXPECT_EQ(destination->colour, 5);
     EXPECT_TRUE(destination->route);
     EXPECT_FLOAT_EQ(destination->position.x, mission.destination.x);
-    EXPECT_FALSE(mission.destinationName.empty());
+    EXPECT_FALSE(mission.destinationName.view().empty());
     const auto keyText = city::placeKeyText(city::districtKeyAt(mission.destination.x, mission.destination.y));
-    EXPECT_EQ(mission.destinationName, keyText);
+    EXPECT_EQ(mission.destinationName.view(), keyText);
 
     // Standing still until the companion has climbed in too.
     brakeVehicle(world, taxi);

@@ -2,8 +2,8 @@
 // screen: text, position, scale and colour of every line.
 #include <cmath>
 
-#include "job_fixture.h"
-#include "taxi/result_panel.h"
+#include "taxi/job_panels.h"
+#include "tests/taxi/job_fixture.h"
 
 namespace {
 
@@ -60,14 +60,14 @@ public:
 
 TEST_F(Panels, MeterBeforeAnyFareIsOnePassengerCountLine) {
     mission.trip = Trip(3);
-    mission.hud.drawMeter();
+    showMeter();
     expectLines({{"3 passengers", 0.008f, 0.077f, "blue"}}, 0.3f);
 }
 
 TEST_F(Panels, FullMeterWithWeekdaySurchargeAndTip) {
     mission.trip = weekdayTrip();
-    mission.destinationName = "Harbour Row";
-    mission.hud.drawMeter();
+    mission.destinationName.assign("Harbour Row");
+    showMeter();
     const float L = 0.008f, V = 0.118f, R = 0.178f;
     expectLines({{"Harbour Row", L, 0.052f, "blue"},
                  {"passengers:", L, 0.077f, ""},
@@ -92,7 +92,7 @@ TEST_F(Panels, MeterLeavesOutZeroAmountsButKeepsTheirRows) {
     trip.night = true;
     trip.updateFare();
     mission.trip = trip;
-    mission.hud.drawMeter();
+    showMeter();
     const float L = 0.008f, V = 0.118f, R = 0.178f;
     expectLines({{"", L, 0.052f, "blue"},
                  {"passengers:", L, 0.077f, ""},
@@ -122,7 +122,7 @@ TEST_F(Panels, SlowTrafficClock) {
         trip.slowTrafficMs = c.ms;
         trip.updateFare();
         mission.trip = trip;
-        mission.hud.drawMeter();
+        showMeter();
         ASSERT_GE(world.drawnTexts.size(), 8u);
         const auto slowRow = std::find_if(world.drawnTexts.begin(), world.drawnTexts.end(),
                                           [](const DrawnText& t) { return t.text == "slow traffic:"; });
@@ -133,8 +133,8 @@ TEST_F(Panels, SlowTrafficClock) {
 }
 
 TEST_F(Panels, TitleHintAndQuitHint) {
-    mission.hud.drawTitle();
-    mission.hud.drawHint("Looking for passengers");
+    showTitle();
+    showHint("Looking for passengers");
     ASSERT_EQ(world.drawnRects.size(), 1u);
     const DrawnRect& box = world.drawnRects[0];
     EXPECT_NEAR(box.centreX, 0.123f, 1e-6);
@@ -146,15 +146,15 @@ TEST_F(Panels, TitleHintAndQuitHint) {
     expectLines({{"Revi Voruvoz", 0.008f, 0.002f, ""}, {"Looking for passengers", 0.008f, 0.028f, "yellow"}}, 0.3f);
 
     beginFrame(world, kFrameMs);
-    mission.hud.drawQuitHint();
+    showQuitHint();
     expectLines({{"[backspace] to quit", 0.008f, 0.102f, "grey"}}, 0.25f);
 }
 
 TEST_F(Panels, MovingTheOriginMovesTheJobPanelButNotTheResultPanel) {
-    mission.hudOriginX = 0.3f;
-    mission.hudOriginY = 0.4f;
+    mission.settings.hudOriginX = 0.3f;
+    mission.settings.hudOriginY = 0.4f;
     mission.trip = weekdayTrip();
-    drawResultScreen();
+    showResultScreen();
     const DrawnText& title = world.drawnTexts.front();
     EXPECT_EQ(title.text, "Revi Voruvoz");
     EXPECT_FLOAT_EQ(title.x, 0.3f);
@@ -170,7 +170,7 @@ TEST_F(Panels, MovingTheOriginMovesTheJobPanelButNotTheResultPanel) {
 TEST_F(Panels, ResultPanelAfterTheFirstPaidFareWithATip) {
     mission.trip = weekdayTrip();
     mission.dayTotals = {1, 15.0f, 1.0, 2, 5};
-    mission.hud.drawResult();
+    showResult();
     ASSERT_GE(world.drawnRects.size(), 2u);
     EXPECT_NEAR(world.drawnRects[0].centreX, 0.87f, 1e-6);
     EXPECT_NEAR(world.drawnRects[0].centreY, 0.89f, 1e-6);
@@ -197,7 +197,7 @@ TEST_F(Panels, ResultPanelAfterTheFirstPaidFareWithATip) {
 TEST_F(Panels, ResultPanelWithoutTipsEndsAtTheDistanceLineAndALostFareSaysSo) {
     mission.trip = Trip(2);  // a lost fare: no amounts
     mission.dayTotals = {3, 40.0f, 4.2, 5, 0};
-    mission.hud.drawResult();
+    showResult();
     EXPECT_TRUE(shows("Fare lost :("));
     EXPECT_FALSE(shows("tips:"));
     EXPECT_EQ(line("Fare lost :(")->colour.g, 102);

@@ -1,8 +1,8 @@
 // The pickup: distance bands, the greeting, the horn and the seats, and
 // closing the boarding once the taxi drives off.
 #include "host/natives.h"
-#include "job_fixture.h"
 #include "taxi/pickup.h"
+#include "tests/taxi/job_fixture.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ public:
             findPed(world, ped)->keptByScript = true;
             peds.push_back(ped);
         }
-        mission.passengers = peds;
+        setPassengers(peds);
         mission.trip = Trip(static_cast<std::uint32_t>(count));
         return peds;
     }
@@ -45,7 +45,7 @@ TEST_F(Pickup, DistanceBands) {
     };
     for (const Case c : {Case{90.0f, "Pick up the passenger"}, Case{90.5f, nullptr}, Case{30.0f, "Pick up the passenger"},
                          Case{29.9f, "Sound the horn"}}) {
-        restoreMissionDefaults();
+        mission = MissionState{};
         onGameStart();
         const PedHandle ped = waitAt(c.distance).front();
         frame(0);
@@ -110,7 +110,7 @@ TEST_F(Pickup, ATaxiWithoutPassengerSeatsOnlyStartsTheWait) {
 TEST_F(Pickup, SeatZeroIsTheLastChoice) {
     int seatOne = 0;
     for (int round = 0; round < 60; ++round) {
-        restoreMissionDefaults();
+        mission = MissionState{};
         onGameStart();
         const PedHandle ped = waitAt(20.0f).front();
         honk();
@@ -122,7 +122,7 @@ TEST_F(Pickup, SeatZeroIsTheLastChoice) {
     EXPECT_GT(seatOne, 10);
     EXPECT_LT(seatOne, 50);
 
-    restoreMissionDefaults();
+    mission = MissionState{};
     onGameStart();
     const std::vector<PedHandle> three = waitAt(20.0f, 3);
     honk();
@@ -157,7 +157,7 @@ TEST_F(Pickup, ClosingTheBoardingChargesWhoIsAboardAndLetsTheRestGo) {
     beginFrame(world, 0);
     closeBoarding();
     EXPECT_EQ(mission.trip.passengerCount, 2u);
-    EXPECT_EQ(mission.passengers, (std::vector<PedHandle>{peds[0], peds[2]}));
+    EXPECT_EQ(listed(), (std::vector<PedHandle>{peds[0], peds[2]}));
     EXPECT_FALSE(findPed(world, peds[1])->keptByScript);
     EXPECT_TRUE(findPed(world, peds[0])->keptByScript);
 

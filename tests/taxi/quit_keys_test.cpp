@@ -1,6 +1,6 @@
 // Backspace in every state, and the leash on a player who walks away.
-#include "job_fixture.h"
-#include "sim/steering.h"
+#include "sim/world/steering.h"
+#include "tests/taxi/job_fixture.h"
 
 namespace {
 

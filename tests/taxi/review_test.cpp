@@ -1,8 +1,8 @@
 // The end-of-ride review: eight parts from host readings, a score and a tip.
 #include <cmath>
 
-#include "job_fixture.h"
 #include "taxi/trip.h"
+#include "tests/taxi/job_fixture.h"
 
 namespace {
 

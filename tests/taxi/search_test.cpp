@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "host/natives.h"
-#include "job_fixture.h"
 #include "taxi/search.h"
+#include "tests/taxi/job_fixture.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST_F(Search, NoAttemptBeforeTheNextSearchTime) {
 
 TEST_F(Search, HeightAgainstThePathNodeAcceptsFiveAndRejectsMore) {
     for (const float above : {5.0f, -5.0f, 5.01f, -5.5f}) {
-        restoreMissionDefaults();
+        mission = MissionState{};
         onGameStart();
         for (auto it = world.peds.begin(); it != world.peds.end();) {
             it = it->first == world.playerPed ? std::next(it) : world.peds.erase(it);
@@ -109,7 +109,7 @@ TEST_F(Search, CompanionsFillAtMostAllButOneFreeSeat) {
             world = fresh;
             world.ambientPeds = 0;
             attachSimHost(world);
-            restoreMissionDefaults();
+            mission = MissionState{};
             jobRandom.seed(seed);
             taxi = spawnVehicle(world, onStreet(0.0f, 20.0f), 0.0f, kTaxiModel, c.seats);
             putPlayerInVehicle(world, taxi);

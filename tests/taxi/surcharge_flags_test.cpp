@@ -1,6 +1,6 @@
 // The weekday rush-hour and night surcharges are decided from the host's day
 // and hour when the passengers are found.
-#include "job_fixture.h"
+#include "tests/taxi/job_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Starting the job, the taxi check and its cache, and the player test.
 #include "host/natives.h"
-#include "job_fixture.h"
+#include "tests/taxi/job_fixture.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <set>
 
 #include "host/natives.h"
-#include "job_fixture.h"
-#include "taxi/abort_chatter.h"
+#include "taxi/chatter.h"
 #include "taxi/speech.h"
 #include "taxi/trip_start.h"
+#include "tests/taxi/job_fixture.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ public:
 TEST_F(TripStart, TheThresholdChoosesTheSquareAroundTheTaxiOrTheCityBox) {
     const Vec3 at = findVehicle(world, taxi)->position;
     for (const std::int32_t threshold : {10, 0}) {
-        mission.destBoxThreshold = threshold;
+        mission.settings.destBoxThreshold = threshold;
         for (int trip = 0; trip < 50; ++trip) {
             startFresh();
             for (const Query q : queries(native_hash::GetClosestPathNode)) {
@@ -72,7 +72,7 @@ TEST_F(TripStart, AcceptsAFarEnoughDestinationOnDryGround) {
 }
 
 TEST_F(TripStart, AfterTenUnsuitableDrawsTheTenthIsUsed) {
-    mission.minTripDistance = 100000;
+    mission.settings.minTripDistance = 100000;
     startFresh();
     const auto paths = queries(native_hash::GetClosestPathNode);
     ASSERT_EQ(paths.size(), 10u);
@@ -107,7 +107,7 @@ TEST_F(TripStart, WithoutALeadNoOpeningLineAndTheChatterTimeStays) {
 
     const PedHandle gone = spawnWalker(5.0f, 25.0f);
     removePed(world, gone);
-    mission.passengers = {gone};
+    setPassengers({gone});
     startFresh();
     EXPECT_TRUE(world.speech.empty());
     EXPECT_EQ(mission.nextChatterTime, 777u);
@@ -115,7 +115,7 @@ TEST_F(TripStart, WithoutALeadNoOpeningLineAndTheChatterTimeStays) {
 
 TEST_F(TripStart, ChatterComesFromThePassengersEveryFourToTwelveSeconds) {
     const PedHandle only = spawnWalker(5.0f, 25.0f);
-    mission.passengers = {only};
+    setPassengers({only});
     startFresh();
     ASSERT_EQ(world.speech.size(), 1u);
     EXPECT_EQ(world.speech[0].context, "BLOCKED_VEHICLE");

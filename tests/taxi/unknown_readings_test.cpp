@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "host/natives.h"
-#include "job_fixture.h"
-#include "sim/chaos.h"
+#include "sim/soak/chaos.h"
+#include "tests/taxi/job_fixture.h"
 
 namespace {
 

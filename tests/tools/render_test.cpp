@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <string>
 
-#include "sim/draw_trace.h"
+#include "trace/draw_trace.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "sim/draw_trace.h"
 #include "tools/render/overview.h"
 #include "tools/render/screen_picture.h"
+#include "trace/draw_trace.h"
 
 namespace {
 

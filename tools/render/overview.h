@@ -3,8 +3,8 @@
 // order, on one sheet under the trace's title.
 #include <string>
 
-#include "sim/draw_trace.h"
 #include "tools/render/screen_picture.h"
+#include "trace/draw_trace.h"
 
 // The caption of a frame: its number (from 1), when its state began, what it
 // shows and how long it lasted.

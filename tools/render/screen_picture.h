@@ -3,7 +3,7 @@
 // text lines over them, on a neutral background.
 #include <cairo.h>
 
-#include "sim/draw_trace.h"
+#include "trace/draw_trace.h"
 
 struct ScreenSize {
     int width = 1280;

@@ -4,16 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "sim/day_run.h"
-#include "sim/day_script.h"
-#include "sim/draw_trace.h"
-#include "sim/native_binding.h"
-#include "sim/world.h"
-#include "taxi/mission_state.h"
-#include "taxi/random_engines.h"
+#include "sim/play/day_run.h"
+#include "sim/play/day_script.h"
+#include "sim/session/job_session.h"
+#include "sim/world/world.h"
 #include "taxi/tick.h"
 #include "tools/voruvoz_sim/commands.h"
 #include "tools/voruvoz_sim/options.h"
+#include "trace/draw_trace.h"
 
 int runDayCommand(int argc, char** argv) {
     std::uint32_t seed = 1;
@@ -44,11 +42,7 @@ int runDayCommand(int argc, char** argv) {
 
     SimWorld world(seed);
     setUpDay(world);
-    attachSimHost(world);
-    restoreMissionDefaults();
-    jobRandom.seed(seed);
-    tipRandom.seed(seed + 1);
-    onGameStart();
+    startJobSession(world, {seed, seed + 1});
     std::printf("voruvoz-sim: a day of fares, seed %u, the job linked natively\n", seed);
 
     DayRunOptions options;
@@ -56,7 +50,7 @@ int runDayCommand(int argc, char** argv) {
     options.trace = tracePath.empty() ? nullptr : &trace;
     options.timeFrames = frameTimes;
     const DayOutcome outcome = runDay(world, onFrame, options);
-    detachSimHost();
+    endJobSession();
     printDayEnd(stdout, outcome);
     return dayComplete(outcome) ? 0 : 1;
 }

@@ -2,15 +2,13 @@
 #include <cstdio>
 #include <string_view>
 
-#include "sim/autopilot.h"
-#include "sim/city_map.h"
-#include "sim/models.h"
-#include "sim/narrator.h"
-#include "sim/native_binding.h"
-#include "sim/world.h"
-#include "sim/world_helpers.h"
-#include "taxi/mission_state.h"
-#include "taxi/random_engines.h"
+#include "sim/play/autopilot.h"
+#include "sim/play/narrator.h"
+#include "sim/session/job_session.h"
+#include "sim/world/city_map.h"
+#include "sim/world/models.h"
+#include "sim/world/world.h"
+#include "sim/world/world_helpers.h"
 #include "taxi/tick.h"
 #include "tools/voruvoz_sim/commands.h"
 #include "tools/voruvoz_sim/options.h"
@@ -43,14 +41,10 @@ int runFareCommand(int argc, char** argv) {
     }
 
     SimWorld world(seed);
-    attachSimHost(world);
-    restoreMissionDefaults();
-    jobRandom.seed(seed);
-    tipRandom.seed(seed + 1);
     const Vec3 start{0.0f, 20.0f, city::surfaceHeight(0.0f, 20.0f)};
     const VehicleHandle taxi = spawnVehicle(world, start, 0.0f, sim_models::kTaxis[0], 3);
     putPlayerInVehicle(world, taxi);
-    onGameStart();
+    startJobSession(world, {seed, seed + 1});
 
     Autopilot pilot;
     Narrator narrator;
@@ -69,7 +63,7 @@ int runFareCommand(int argc, char** argv) {
         if (paid && narrator.hint == "Looking for passengers") break;
         playAutopilot(pilot, world);
     }
-    detachSimHost();
+    endJobSession();
     std::printf("%s: money %lld\n", paid ? "fare paid" : "no fare paid", static_cast<long long>(world.money));
     return paid ? 0 : 1;
 }

@@ -5,11 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "sim/chaos_run.h"
-#include "sim/native_binding.h"
-#include "sim/world.h"
-#include "taxi/mission_state.h"
-#include "taxi/random_engines.h"
+#include "sim/session/job_session.h"
+#include "sim/soak/chaos_run.h"
+#include "sim/world/world.h"
 #include "taxi/tick.h"
 #include "tools/voruvoz_sim/commands.h"
 #include "tools/voruvoz_sim/options.h"
@@ -80,13 +78,9 @@ int runSoakCommand(int argc, char** argv) {
     }
 
     SimWorld world(seed);
-    attachSimHost(world);
-    restoreMissionDefaults();
-    jobRandom.seed(seed);
-    tipRandom.seed(seed + 1);
     ChaosRun run;
     startChaosRun(run, world, *faults, seed + 2);
-    onGameStart();
+    startJobSession(world, {seed, seed + 1});
     const JobListeners job{onFrame, onGameStart};
 
     std::printf("voruvoz-sim soak: seed %u, %u fares, faults %s\n", seed, fares, faultList.c_str());
@@ -107,7 +101,7 @@ int runSoakCommand(int argc, char** argv) {
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    detachSimHost();
+    endJobSession();
     world.commandAnswered = nullptr;
     world.commandUnanswered = nullptr;
 

@@ -1,0 +1,73 @@
+// Host build detection from the executable's version resource, and the
+// host variable table filled while the library loads.
+#include "host/win/host_address.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "host/host_address_table.h"
+
+namespace {
+constexpr DWORD kModulePathChars = 260;
+constexpr DWORD kFixedFileInfoSignature = 0xFEEF04BD;
+
+constexpr HostOffsets kHostCurrentScriptThread{0x1449AE0, 0x1394FB4};
+constexpr HostOffsets kHostTimeMs{0xDDDE74, 0xCFCB6C};
+}  // namespace
+
+// Zero until the first resolution: constant-initialised, so valid before any
+// static initialiser of the library runs.
+std::int32_t hostVersionState = kHostStateUnsupported;
+std::uintptr_t hostImageBase = 0;
+bool hostAddressesCached = false;
+
+HostVersion detectHostVersion() {
+    wchar_t path[kModulePathChars];
+    if (GetModuleFileNameW(nullptr, path, kModulePathChars) == 0) return 0;
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path, &handle);
+    if (size == 0) return 0;
+    std::vector<BYTE> info(size);
+    if (!GetFileVersionInfoW(path, 0, size, info.data())) return 0;
+    void* fixed = nullptr;
+    UINT fixedLength = 0;
+    if (!VerQueryValueW(info.data(), L"\\", &fixed, &fixedLength) || fixedLength < sizeof(VS_FIXEDFILEINFO)) return 0;
+    const auto* file = static_cast<const VS_FIXEDFILEINFO*>(fixed);
+    if (file->dwSignature != kFixedFileInfoSignature) return 0;
+    return joinVersionParts(HIWORD(file->dwFileVersionMS), LOWORD(file->dwFileVersionMS),
+                            HIWORD(file->dwFileVersionLS), LOWORD(file->dwFileVersionLS));
+}
+
+void cacheHostAddresses() {
+    if (hostAddressesCached) return;
+    hostVersionState = hostStateFor(detectHostVersion());
+    hostImageBase = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
+    hostAddressesCached = true;
+}
+
+std::uintptr_t resolveHostAddress(HostOffsets offsets) {
+    cacheHostAddresses();
+    return hostAddressFor(hostVersionState, hostImageBase, offsets);
+}
+
+// The host variable table: zero until filled. Each entry has its own
+// initialiser, which runs before the job's static initialisers (a lower init
+// priority than the default), so the first of them detects the build while
+// the library loads.
+void* volatile* HostAddressTable::hostCurrentScriptThread = nullptr;
+volatile std::uint32_t* HostAddressTable::hostTimeMs = nullptr;
+
+namespace {
+template <class Variable>
+struct HostVariableEntry {
+    HostVariableEntry(Variable*& entry, HostOffsets offsets) {
+        entry = reinterpret_cast<Variable*>(resolveHostAddress(offsets));
+    }
+};
+
+__attribute__((init_priority(1000))) const HostVariableEntry<void* volatile> currentScriptThreadEntry(
+    HostAddressTable::hostCurrentScriptThread, kHostCurrentScriptThread);
+__attribute__((init_priority(1000))) const HostVariableEntry<volatile std::uint32_t> timeMsEntry(
+    HostAddressTable::hostTimeMs, kHostTimeMs);
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// The result panel shown for a while after each fare (bottom right): whether
+// the fare was completed, and the day's totals.
+#include <cstdint>
+
+#include "hud/hud_view.h"
+
+struct ResultValues {
+    bool completed = false;        // "Fare completed!" in yellow, else "Fare lost :(" in light red
+    std::int32_t fares = 0;        // paid fares today
+    std::int32_t passengers = 0;   // carried in paid fares today
+    float revenue = 0.0f;          // dollars paid today, fares and tips
+    double miles = 0.0;            // driven with paying passengers today
+    std::int32_t tips = 0;         // whole dollars; the line is left out while there are none
+};
+
+void drawResult(const HudView& hud, const ResultValues& result);

@@ -1,0 +1,168 @@
+#include "sim/play/day_run.h"
+
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "sim/play/narrator.h"
+#include "sim/play/screen_text.h"
+#include "trace/draw_trace.h"
+
+namespace {
+
+constexpr std::string_view kIdle = "job idle: no panel";
+constexpr std::uint32_t kProgressEveryMs = 30000;  // of game time, during a ride
+// A timed day begins with the player sitting in the taxi this many frames
+// before pressing the start key, so that the idle frame is timed over more
+// than the few frames a day otherwise spends idle.
+constexpr int kTimedIdleFrames = 600;
+
+// The screen state a frame shows: the job's hint or fare result, or no
+// panel at all. A panel frame showing neither (the frame of a horn press,
+// of an arrival, of a dropped ride) has no state of its own.
+std::optional<std::string> screenState(const SimWorld& world) {
+    if (!showsText(world, screen::kTitle)) return std::string(kIdle);
+    if (std::string result = shownResult(world); !result.empty()) return result;
+    if (std::string hint = shownHint(world); !hint.empty()) return hint;
+    return std::nullopt;
+}
+
+TraceFrame captureFrame(const SimWorld& world) {
+    TraceFrame frame;
+    for (const DrawnRect& rect : world.drawnRects) {
+        frame.rects.push_back({rect.centreX, rect.centreY, rect.width, rect.height,
+                               {rect.colour.r, rect.colour.g, rect.colour.b, rect.colour.a}});
+    }
+    for (const DrawnText& text : world.drawnTexts) {
+        frame.texts.push_back({text.x, text.y, text.scaleX, text.scaleY,
+                               {text.colour.r, text.colour.g, text.colour.b, text.colour.a}, text.text});
+    }
+    return frame;
+}
+
+std::string clockText(std::uint32_t ms) {
+    return fmt::format("{}:{:02}.{}", ms / 60000, ms / 1000 % 60, ms / 100 % 10);
+}
+
+void tell(const DayRunOptions& options, std::uint32_t ms, std::string_view text) {
+    if (options.timeline == nullptr) return;
+    fmt::print(options.timeline, "{:>9}  {}\n", clockText(ms), text);
+    std::fflush(options.timeline);
+}
+
+// Metres from the taxi to the destination's route blip, when there is one.
+std::optional<float> metresToGo(const SimWorld& world, VehicleHandle taxi) {
+    const SimVehicle* vehicle = nullptr;
+    if (const auto it = world.vehicles.find(taxi); it != world.vehicles.end()) vehicle = &it->second;
+    for (const auto& [handle, blip] : world.blips) {
+        if (vehicle != nullptr && blip.route && blip.ped == 0) {
+            return std::hypot(blip.position.x - vehicle->position.x, blip.position.y - vehicle->position.y);
+        }
+    }
+    return std::nullopt;
+}
+
+// The state pictures: the last frame that showed each screen state.
+struct StateCapture {
+    std::string state;
+    std::uint32_t sinceMs = 0;
+    TraceFrame lastFrame;
+};
+
+void writeState(const StateCapture& capture, std::uint32_t untilMs, const DayRunOptions& options,
+                DayOutcome& outcome) {
+    if (options.trace == nullptr || capture.state.empty()) return;
+    TraceFrame frame = capture.lastFrame;
+    frame.elapsedMs = capture.sinceMs;
+    frame.durationMs = untilMs - capture.sinceMs;
+    frame.caption = capture.state;
+    writeTraceFrame(*options.trace, frame);
+    options.trace->flush();
+    ++outcome.statePictures;
+}
+
+}  // namespace
+
+DayOutcome runDay(SimWorld& world, const std::function<void()>& jobFrame, const DayRunOptions& options) {
+    DayOutcome outcome;
+    DayScript script;
+    Narrator narrator;
+    narrator.tellChatter = false;
+    if (const auto me = world.peds.find(world.playerPed); me != world.peds.end()) narrator.taxi = me->second.vehicle;
+    StateCapture capture;
+    std::uint32_t nextProgressMs = kProgressEveryMs;
+
+    for (outcome.frames = 1; outcome.frames <= options.mostFrames; ++outcome.frames) {
+        beginFrame(world, options.frameMs);
+        const auto jobStarted = std::chrono::steady_clock::now();
+        jobFrame();
+        const std::chrono::duration<double, std::micro> jobTook = std::chrono::steady_clock::now() - jobStarted;
+        for (const NarratedEvent& event : narrateFrame(narrator, world)) tell(options, event.elapsedMs, event.text);
+        const std::uint32_t now = narrator.elapsedMs;
+
+        const auto state = screenState(world);
+        if (options.timeFrames) {
+            addFrameTime(outcome.frameTimes, state ? std::string_view(*state) : kEventFrames, jobTook.count());
+        }
+        if (state) {
+            if (*state != capture.state) {
+                writeState(capture, now, options, outcome);
+                capture.state = *state;
+                capture.sinceMs = now;
+            }
+            capture.lastFrame = captureFrame(world);
+        }
+        if (showsText(world, screen::kTotalsLabels[0])) {
+            outcome.totals.clear();
+            for (const std::string_view label : screen::kTotalsLabels) {
+                const std::string value = textAfter(world, label, screen::kResultLabelX);
+                if (!value.empty()) outcome.totals.emplace_back(label, value);
+            }
+        }
+        if (!showsAny(world, screen::kRideHints)) {
+            nextProgressMs = now + kProgressEveryMs;
+        } else if (now >= nextProgressMs) {
+            nextProgressMs = now + kProgressEveryMs;
+            const auto toGo = metresToGo(world, narrator.taxi);
+            tell(options, now, fmt::format("... on the way: meter {}{}", textAfter(world, screen::kFareLabel, screen::kPanelLabelX),
+                                           toGo ? fmt::format(", {:.0f} m to go", *toGo) : ""));
+        }
+
+        if (options.timeFrames && outcome.frames <= kTimedIdleFrames) continue;
+        for (const std::string& action : playDay(script, world)) tell(options, now, action);
+        if (script.step == DayStep::over) {
+            outcome.over = true;
+            break;
+        }
+    }
+    outcome.elapsedMs = narrator.elapsedMs;
+    writeState(capture, outcome.elapsedMs, options, outcome);
+    outcome.tally = script.tally;
+    outcome.money = world.money;
+    outcome.frames = std::min(outcome.frames, options.mostFrames);
+    return outcome;
+}
+
+bool dayComplete(const DayOutcome& outcome) {
+    const DayTally& tally = outcome.tally;
+    return outcome.over && tally.paidWithTip && tally.paidWithCompanion && tally.lost && tally.abandoned && tally.quit;
+}
+
+void printDayEnd(std::FILE* out, const DayOutcome& outcome) {
+    const DayTally& tally = outcome.tally;
+    fmt::print(out, "\nThe day's totals, as the result panel shows them:\n");
+    for (const auto& [label, value] : outcome.totals) fmt::print(out, "  {:<12} {}\n", label, value);
+    if (outcome.totals.empty()) fmt::print(out, "  (the result panel was never shown)\n");
+    auto seen = [](bool yes) { return yes ? "yes" : "NO"; };
+    fmt::print(out,
+               "Fares: {} paid (with a tip: {}, with a companion: {}); lost: {}; ride abandoned: {}; job quit: {}\n",
+               tally.paidFares, seen(tally.paidWithTip), seen(tally.paidWithCompanion), seen(tally.lost),
+               seen(tally.abandoned), seen(tally.quit));
+    fmt::print(out, "Played {} frames, {} of game time; the player's money: ${}\n", outcome.frames,
+               clockText(outcome.elapsedMs), outcome.money);
+    if (!outcome.frameTimes.byState.empty()) printFrameTimes(out, frameTimeRows(outcome.frameTimes));
+}

@@ -1,0 +1,122 @@
+#include "sim/play/narrator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "sim/play/screen_text.h"
+#include "sim/world/city_map.h"
+
+namespace {
+
+constexpr std::string_view kGreeting = "GENERIC_HI";
+constexpr std::string_view kThanks = "THANKS";
+
+bool isRideHint(std::string_view hint) {
+    return std::find(screen::kRideHints.begin(), screen::kRideHints.end(), hint) != screen::kRideHints.end();
+}
+
+Vec3 vehiclePosition(const SimWorld& world, VehicleHandle vehicle) {
+    const auto it = world.vehicles.find(vehicle);
+    return it == world.vehicles.end() ? Vec3{} : it->second.position;
+}
+
+std::string spokenLine(const SpeechLine& line) {
+    if (line.context == kGreeting) return fmt::format("ped {} greets the driver ({})", line.ped, line.context);
+    if (line.context == kThanks) return fmt::format("ped {} thanks the driver ({})", line.ped, line.context);
+    return fmt::format("ped {} says {}", line.ped, line.context);
+}
+
+// The meter in the frame of a payment: the fare, and the tip beside it.
+std::string paymentLine(const SimWorld& world, std::int32_t amount) {
+    const std::string fare = textAfter(world, "fare:", screen::kPanelLabelX);
+    const std::string tip = textAfter(world, "fare:", screen::kPanelLabelX, 2);
+    if (tip.starts_with("+$")) return fmt::format("paid ${}: fare {} + tip {}", amount, fare, tip.substr(1));
+    return fmt::format("paid ${}: fare {}, no tip", amount, fare);
+}
+
+}  // namespace
+
+std::vector<NarratedEvent> narrateFrame(Narrator& narrator, const SimWorld& world) {
+    std::vector<NarratedEvent> events;
+    auto tell = [&](std::string text) { events.push_back({narrator.elapsedMs, std::move(text)}); };
+    narrator.elapsedMs += world.lastFrameMs;
+
+    const bool panel = showsText(world, screen::kTitle);
+    if (panel && !narrator.panelShown) tell("job started");
+    if (!panel && narrator.panelShown) tell("job quit");
+    narrator.panelShown = panel;
+
+    // A ride that gives way to the search with no fare result was dropped.
+    const std::string hint = shownHint(world);
+    if (hint == screen::kSearchHint && isRideHint(narrator.shownHint)) tell("ride abandoned: the passengers go unpaid");
+
+    for (const auto& [handle, blip] : world.blips) {
+        if (narrator.blipsSeen.contains(handle)) continue;
+        narrator.blipsSeen.insert(handle);
+        if (blip.ped != 0) {
+            tell(fmt::format("passenger found: ped {} is marked on the map", blip.ped));
+        } else {
+            const Vec3 taxi = vehiclePosition(world, narrator.taxi);
+            const float metres = std::hypot(blip.position.x - taxi.x, blip.position.y - taxi.y);
+            tell(fmt::format("trip to {} ({:.0f}, {:.0f}), {:.0f} m away",
+                             city::placeKeyText(city::districtKeyAt(blip.position.x, blip.position.y)),
+                             blip.position.x + 0.0f, blip.position.y + 0.0f, metres));  // no "-0"
+        }
+    }
+
+    for (const auto& [handle, ped] : world.peds) {
+        if (handle == world.playerPed) continue;
+        if (ped.dead && !narrator.deadSeen.contains(handle)) {
+            narrator.deadSeen.insert(handle);
+            const bool inTaxi = ped.vehicle == narrator.taxi && ped.vehicle != 0;
+            tell(fmt::format("ped {} dies{}", handle, inTaxi ? " in the taxi" : ""));
+        }
+        const auto known = narrator.seated.find(handle);
+        const VehicleHandle before = known == narrator.seated.end() ? 0 : known->second;
+        if (ped.vehicle == before) continue;
+        if (ped.vehicle == narrator.taxi && ped.vehicle != 0) {
+            tell(fmt::format("ped {} boards the taxi (seat {})", handle, ped.seat));
+        } else if (before == narrator.taxi && before != 0) {
+            tell(fmt::format("ped {} gets out of the taxi", handle));
+        }
+        narrator.seated[handle] = ped.vehicle;
+    }
+
+    if (const auto taxi = world.vehicles.find(narrator.taxi); taxi != world.vehicles.end()) {
+        if (taxi->second.wrecked && !narrator.taxiWrecked) tell("the taxi is wrecked");
+        if (taxi->second.immobilised && !narrator.taxiImmobilised) tell("the taxi is immobilised");
+        narrator.taxiWrecked = taxi->second.wrecked;
+        narrator.taxiImmobilised = taxi->second.immobilised;
+    }
+
+    for (; narrator.speechSeen < world.speech.size(); ++narrator.speechSeen) {
+        const SpeechLine& line = world.speech[narrator.speechSeen];
+        const bool chatter = isRideHint(narrator.shownHint) && line.context != kThanks;
+        if (!chatter || narrator.tellChatter) tell(spokenLine(line));
+    }
+
+    // Frames without a hint line (a horn press, a passenger given up) do not
+    // end the hint shown before them.
+    if (!hint.empty() && hint != narrator.shownHint) tell(fmt::format("hint: \"{}\"", hint));
+    narrator.hint = hint;
+    if (!hint.empty()) narrator.shownHint = hint;
+
+    for (; narrator.paymentsSeen < world.payments.size(); ++narrator.paymentsSeen) {
+        tell(paymentLine(world, world.payments[narrator.paymentsSeen].amount));
+    }
+
+    const std::string result = shownResult(world);
+    if (!result.empty()) narrator.shownHint.clear();
+    if (!result.empty() && result != narrator.result) {
+        const auto shown = [&](std::string_view label) { return textAfter(world, label, screen::kResultLabelX); };
+        const std::string tips = shown("tips:");
+        tell(fmt::format("result: {} today {} fares, {} passengers, revenue {}, {}{}", result, shown("today:"),
+                         shown("passengers:"), shown("revenue:"), shown("distance:"),
+                         tips.empty() ? "" : fmt::format(", tips {}", tips)));
+    }
+    narrator.result = result;
+    return events;
+}

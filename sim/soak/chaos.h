@@ -1,0 +1,106 @@
+#pragma once
+// A chaos mode of the simulated host for soaking the job: on top of the
+// autopilot player it injects faults, each kind at its own chance per frame,
+// seeded and deterministic. Faults of the world and the clock come before the
+// job's frame (chaosBeforeJob), the player's own mischief after it
+// (playChaosPlayer, in place of playAutopilot), and bent answers while the
+// job asks (chaosBendAnswer, run from the world's commandAnswered watcher).
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/play/autopilot.h"
+#include "sim/world/world.h"
+
+enum class FaultKind {
+    vanish,     // a passenger disappears from the world
+    die,        // a passenger dies
+    hostile,    // a passenger turns hostile to the player
+    wreck,      // the taxi is wrecked or immobilised; the player later takes a new taxi
+    leave,      // the player leaves the taxi, walks off (sometimes past the leash) and gets back in
+    keys,       // Backspace, E or the horn pressed at random, for a frame or held over many
+    missing,    // the host lacks the handlers of a few random commands for a while
+    nullText,   // the host lacks the key-text handler for a while: the text command yields null
+    nonFinite,  // coordinates, speeds or distances answered as NaN or infinite for a while
+    seats,      // the passenger seat count answered as 0, negative or very large for a while
+    repeatPed,  // the random ped search yields the ped it found last or the passengers' leader
+    reuse,      // a ped the job released vanishes and its handle is issued to a new ped
+    wrap,       // during a ride the clock moves to just before it wraps past 2^32
+    load,       // a saved game is loaded: the clock jumps backwards and a game start follows
+};
+inline constexpr std::size_t kFaultKindCount = 14;
+
+inline constexpr std::array<std::string_view, kFaultKindCount> kFaultNames = {
+    "vanish", "die",        "hostile", "wreck",      "leave", "keys", "missing",
+    "null-text", "non-finite", "seats", "repeat-ped", "reuse", "wrap", "load",
+};
+
+struct ChaosSettings {
+    std::array<double, kFaultKindCount> rates{};  // chance per frame of each kind; 0 leaves it out
+};
+
+// Every kind at its default chance per frame.
+ChaosSettings everyFault();
+// "all", "none", or a comma-separated list of kind names, each with an
+// optional "=chance" (per frame, 0 to 1). Empty with `error` filled when the
+// list does not parse.
+std::optional<ChaosSettings> parseFaults(std::string_view list, std::string& error);
+
+struct KeyPress {
+    std::int32_t key = 0;  // a keyboard scan code, or kHornPress
+    int framesLeft = 0;
+};
+inline constexpr std::int32_t kHornPress = -1;
+
+struct Chaos {
+    ChaosSettings settings;
+    std::mt19937 random;
+    std::array<std::uint64_t, kFaultKindCount> injected{};  // faults injected so far, by kind
+
+    // Host answers bent or withheld for a number of frames.
+    std::set<NativeHash> missing;
+    int missingFramesLeft = 0;
+    int nullTextFramesLeft = 0;
+    NativeHash bentHash = 0;
+    float bentValue = 0.0f;
+    int bentFramesLeft = 0;
+    std::int32_t seatCount = 0;
+    int seatFramesLeft = 0;
+    int repeatFramesLeft = 0;
+    PedHandle lastFound = 0;              // the latest ped the random search yielded
+    std::vector<PedHandle> released;      // handles the job released, free for reuse
+
+    // The player's mischief.
+    std::vector<KeyPress> presses;
+    std::optional<Vec3> walkTo;           // on foot, walking here, away from the taxi
+    int standFramesLeft = 0;              // then standing there before going back
+    int newTaxiFramesLeft = 0;            // after a wreck: frames until the player takes a new taxi
+    std::deque<VehicleHandle> leftTaxis;  // the taxis the player left for new ones, oldest first
+};
+
+Chaos makeChaos(const ChaosSettings& settings, std::uint32_t seed);
+
+// Faults of the world and the clock, before the job's frame. True when a
+// saved game was loaded: the host then runs its game-start event.
+bool chaosBeforeJob(Chaos& chaos, SimWorld& world, Autopilot& pilot);
+// The player's input for the next frame: the autopilot's, unless the player
+// is off on a walk, with random key presses on top.
+void playChaosPlayer(Chaos& chaos, Autopilot& pilot, SimWorld& world);
+// Writes `value` into every float output of a coordinate, speed, distance or
+// ground-height command that has just been answered; other commands keep
+// their answers.
+void bendReading(NativeHash hash, float value, NativeCallContext& ctx);
+// The player gets out and takes a fresh taxi beyond the job's leash.
+void takeNewTaxi(Chaos& chaos, SimWorld& world, Autopilot& pilot);
+// The bent and withheld answers in force, in words ("" when none): the
+// context of what the checks find.
+std::string describeFaultsInForce(const Chaos& chaos);
+// Bends the answer a handler has just given, while such a fault is in force,
+// and notes the peds the job releases and the search yields.
+void chaosBendAnswer(Chaos& chaos, SimWorld& world, const CommandCall& call, NativeCallContext& ctx);

@@ -1,0 +1,32 @@
+#pragma once
+// A chaos soak of the job, frame by frame: the world steps, chaos strikes,
+// the job runs its frame, the host checks it and the player reacts. The
+// caller attaches the world as the host and hands in the job's listeners.
+#include <cstdint>
+
+#include "sim/play/autopilot.h"
+#include "sim/soak/chaos.h"
+#include "sim/soak/chaos_checks.h"
+#include "sim/world/world.h"
+
+// The host's two events, as the job registers them.
+struct JobListeners {
+    void (*onFrame)() = nullptr;
+    void (*onGameStart)() = nullptr;
+};
+
+struct ChaosRun {
+    Autopilot pilot;
+    Chaos chaos;
+    ChaosChecks checks;
+    std::uint32_t shortestFrameMs = 100;  // each frame lasts a random time in this range
+    std::uint32_t longestFrameMs = 1000;
+    bool overdueHandled = false;
+};
+
+// Sets the run up on a fresh world: the faults to inject, a quieter street
+// (fewer bystanders, no command record) that costs less per frame, the run's
+// fault bending and checks on the world's command watchers (the run must
+// outlive them), and the player at the wheel of a taxi.
+void startChaosRun(ChaosRun& run, SimWorld& world, const ChaosSettings& faults, std::uint32_t seed);
+void playChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job);

@@ -1,0 +1,3 @@
+#pragma once
+// The passengers' random lines during the ride.
+void passengerChatter();

@@ -1,0 +1,46 @@
+#include "taxi/job_panels.h"
+
+#include "hud/meter_panel.h"
+#include "hud/result_panel.h"
+#include "hud/title_hint.h"
+#include "taxi/mission_state.h"
+
+namespace {
+PanelOrigin panelOrigin() { return {mission.settings.hudOriginX, mission.settings.hudOriginY}; }
+
+MeterValues meterValues() {
+    const Trip& trip = mission.trip;
+    return {mission.destinationName.view(),
+            trip.passengerCount,
+            trip.baseFare,
+            trip.distanceMetres / kMetresPerMile,
+            trip.distanceFare,
+            trip.slowTrafficMs,
+            trip.slowTrafficFare,
+            trip.weekdaySurcharge,
+            trip.nightSurcharge,
+            trip.total,
+            trip.review.tip};
+}
+
+ResultValues resultValues() {
+    const DayTotals& day = mission.dayTotals;
+    return {mission.trip.total > 0.0f, day.fares, day.passengers, day.revenue, day.miles, day.tips};
+}
+}  // namespace
+
+void showTitle() { drawTitle(mission.hud, panelOrigin()); }
+void showHint(std::string_view text) { drawHint(mission.hud, panelOrigin(), text); }
+void showQuitHint() { drawQuitHint(mission.hud, panelOrigin()); }
+void showMeter() { drawMeter(mission.hud, panelOrigin(), meterValues()); }
+
+void showResult() {
+    drawResult(mission.hud, resultValues());
+    mission.trip.review.draw();
+}
+
+void showResultScreen() {
+    showTitle();
+    showMeter();
+    showResult();
+}

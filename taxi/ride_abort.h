@@ -1,0 +1,3 @@
+#pragma once
+// Ending a fare unpaid when the taxi or a passenger is lost.
+void checkRideAbort();

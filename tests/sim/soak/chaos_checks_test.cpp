@@ -1,0 +1,271 @@
+// The soak's checks catch a job that breaks its promises, and excuse what a
+// host fault made impossible. A scripted stand-in for the job asks the host
+// what the job would.
+#include <functional>
+#include <string>
+
+#include "host/natives.h"
+#include "sim/soak/chaos_checks.h"
+#include "sim/world/city_map.h"
+#include "sim/world/models.h"
+#include "sim/world/world_helpers.h"
+#include "tests/sim/sim_fixture.h"
+
+namespace {
+
+namespace nh = native_hash;
+
+class ChaosChecksTest : public SimHostTest {
+protected:
+    ChaosChecks checks;
+    VehicleHandle taxi = 0;
+    Vec3 destination{};
+
+    void SetUp() override {
+        SimHostTest::SetUp();
+        world.commandAnswered = [this](SimWorld& w, const CommandCall& call, NativeCallContext& ctx) {
+            watchAnswered(checks, w, call, ctx);
+        };
+        world.commandUnanswered = [this](SimWorld& w, NativeHash hash) { watchUnanswered(checks, w, hash); };
+        taxi = spawnVehicle(world, onStreet(0.0f, 20.0f), 0.0f, sim_models::kTaxis[0], 3);
+        putPlayerInVehicle(world, taxi);
+    }
+    void TearDown() override {
+        world.commandAnswered = nullptr;
+        world.commandUnanswered = nullptr;
+        SimHostTest::TearDown();
+    }
+
+    static Vec3 onStreet(float x, float y) { return {x, y, city::surfaceHeight(x, y)}; }
+
+    // One frame: the world steps, the stand-in job asks, the host checks.
+    void frame(const std::function<void()>& job = [] {}, std::uint32_t dtMs = 1000) {
+        beginFrame(world, dtMs);
+        job();
+        checkFrame(checks, world);
+    }
+
+    // A passenger the stand-in job keeps, in the first free seat.
+    PedHandle seatedPassenger() {
+        const PedHandle ped = spawnPed(world, onStreet(2.0f, 20.0f), sim_models::kOrdinaryPeds[0]);
+        findPed(world, ped)->keptByScript = true;
+        for (std::int32_t seat = 0; !seatPed(world, ped, taxi, seat) && seat < 3; ++seat) {
+        }
+        return ped;
+    }
+
+    // A ride with one passenger to a point `ahead` metres up the street,
+    // standing for ten one-second ride frames; or with the passenger out of
+    // the taxi before the ride begins.
+    PedHandle ride(float ahead, bool passengerAboard = true) {
+        const PedHandle passenger = seatedPassenger();
+        if (!passengerAboard) unseatPed(world, passenger);
+        const Vec3 at = findVehicle(world, taxi)->position;
+        destination = {at.x, at.y + ahead, at.z};
+        frame([&] {
+            float ground = 0.0f;
+            GetGroundHeight(destination.x, destination.y, &ground);
+            BlipHandle blip = 0;
+            AddBlipForCoord(destination.x, destination.y, destination.z, &blip);
+        });
+        for (int i = 0; i < 10; ++i) frame([&] { drawMarker(); });
+        return passenger;
+    }
+    void drawMarker() { DrawColouredMarker(destination.x, destination.y, destination.z, 0.0f, 0.0f, 128, 128, 0, 64); }
+    // The stand-in pays and, with a tip of 0 or more, draws the meter's fare
+    // and tip lines as the job does after paying.
+    void pay(std::int32_t amount, std::int32_t meterTip = -1) {
+        frame([&] {
+            drawMarker();
+            AddPlayerMoney(GetPlayerIndex(), amount);
+            if (meterTip >= 0) DisplayText(0.008f, 0.18f, "fare:");
+            if (meterTip > 0) DisplayText(0.178f, 0.18f, ("+$" + std::to_string(meterTip)).c_str());
+        });
+    }
+
+    bool reported(const std::string& part) const {
+        for (const Violation& v : checks.violations) {
+            if (v.what.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+};
+
+// A standing one-passenger ride of ten seconds to a point 40 m ahead allows
+// a fare of 2.50 + 1.00 + 0.03 (rounded to 4) and a tip of at most 16.
+constexpr std::int32_t kLargestPayout = 20;
+
+struct PaymentCase {
+    const char* name;
+    float destinationAhead;
+    float taxiSpeed;
+    std::int32_t amount;
+    std::int32_t meterTip;  // the tip the meter shows; -1: no meter drawn
+    const char* reported;   // part of the violation, or "" for none
+};
+
+class PaymentChecks : public ChaosChecksTest, public ::testing::WithParamInterface<PaymentCase> {};
+
+TEST_P(PaymentChecks, MoneyArrivesOnlyAsTheRulesAllow) {
+    const PaymentCase& c = GetParam();
+    ride(c.destinationAhead);
+    findVehicle(world, taxi)->speed = c.taxiSpeed;
+    pay(c.amount, c.meterTip);
+    if (*c.reported == '\0') {
+        EXPECT_TRUE(checks.violations.empty()) << checks.violations.front().what;
+    } else {
+        EXPECT_TRUE(reported(c.reported)) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Payments, PaymentChecks,
+    ::testing::Values(PaymentCase{"TheLargestPayout", 40.0f, 0.0f, kLargestPayout, -1, ""},
+                      PaymentCase{"ADollarMore", 40.0f, 0.0f, kLargestPayout + 1, -1, "where the rules allow"},
+                      PaymentCase{"ANegativeAmount", 40.0f, 0.0f, -1, -1, "where the rules allow"},
+                      PaymentCase{"WhileRolling", 40.0f, 3.0f, 10, -1, "while the taxi moves"},
+                      PaymentCase{"FarFromTheMarker", 100.0f, 0.0f, 10, -1, "from the destination marker"},
+                      PaymentCase{"FareAndTipWithinTheirLimits", 40.0f, 0.0f, 19, 15, ""},
+                      PaymentCase{"AFareTooLargeBesideASmallTip", 40.0f, 0.0f, 10, 2, "where the rules allow"},
+                      PaymentCase{"ATipBeyondTheBestReview", 40.0f, 0.0f, 20, 17, "where the rules allow"}),
+    [](const ::testing::TestParamInfo<PaymentCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ChaosChecksTest, MoneyForARideThatCarriedNobodyIsReported) {
+    ride(40.0f, false);
+    pay(5);
+    EXPECT_TRUE(reported("carried nobody"));
+}
+
+TEST_F(ChaosChecksTest, MoneyArrivesAtMostOncePerRideAndNeverOutsideOne) {
+    pay(5);
+    EXPECT_TRUE(reported("outside any ride"));
+    checks.violations.clear();
+    ride(40.0f);
+    pay(10);
+    EXPECT_TRUE(checks.violations.empty());
+    pay(10);
+    EXPECT_TRUE(reported("a second time"));
+}
+
+TEST_F(ChaosChecksTest, MoneyThatArrivesAddsUpToTheRevenueShown) {
+    ride(40.0f);
+    pay(12);
+    const auto showRevenue = [](const char* value) {
+        return [value] {
+            DisplayText(0.76f, 0.90f, "revenue:");
+            DisplayText(0.91f, 0.90f, value);
+        };
+    };
+    frame(showRevenue("$12.00"));
+    EXPECT_TRUE(checks.violations.empty());
+    frame(showRevenue("$14.00"));
+    EXPECT_TRUE(reported("revenue $14.00"));
+
+    // After a payment the host could not take, the panel tells the amount.
+    watchGameStart(checks);
+    checks.violations.clear();
+    world.missingHashes = {nh::AddPlayerMoney};
+    ride(40.0f);
+    pay(9);
+    world.missingHashes.clear();
+    frame(showRevenue("$9.00"));
+    frame(showRevenue("$9.00"));
+    EXPECT_TRUE(checks.violations.empty());
+}
+
+struct ReleaseCase {
+    const char* name;
+    bool releases;
+    bool releaseUnanswered;  // the host has no handler for the release
+    bool reported;
+};
+
+class ReleaseChecks : public ChaosChecksTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(ReleaseChecks, PedsAreLetGoOnceTheJobSearchesAgain) {
+    const ReleaseCase& c = GetParam();
+    const PedHandle ped = spawnPed(world, onStreet(5.0f, 30.0f), sim_models::kOrdinaryPeds[0]);
+    frame([&] {
+        DisplayText(0.01f, 0.05f, "Looking for passengers");
+        MakePedKeptByScript(ped);  // taken in the very frame: fine
+    });
+    EXPECT_TRUE(checks.violations.empty());
+    frame([&] { DisplayText(0.01f, 0.05f, "Pick up the passenger"); });
+    if (c.releaseUnanswered) world.missingHashes = {nh::ReleasePed};
+    frame([&] {
+        PedHandle copy = ped;
+        if (c.releases) ReleasePed(&copy);
+        DisplayText(0.01f, 0.05f, "Looking for passengers");
+    });
+    EXPECT_EQ(reported("still kept"), c.reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, ReleaseChecks,
+                         ::testing::Values(ReleaseCase{"Released", true, false, false},
+                                           ReleaseCase{"Forgotten", false, false, true},
+                                           ReleaseCase{"HostCouldNotRelease", true, true, false}),
+                         [](const ::testing::TestParamInfo<ReleaseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ChaosChecksTest, AThirdMarkerOrASecondGroupIsReported) {
+    BlipHandle blips[3] = {};
+    frame([&] {
+        for (BlipHandle& blip : blips) AddBlipForCoord(1.0f, 2.0f, 3.0f, &blip);
+    });
+    EXPECT_TRUE(reported("3 map markers"));
+
+    GroupHandle groups[2] = {};
+    frame([&] {
+        for (GroupHandle& group : groups) CreateGroup(&group);
+    });
+    EXPECT_TRUE(reported("2 ped groups"));
+}
+
+TEST_F(ChaosChecksTest, MarkersTheHostCouldNotRemoveAreExcused) {
+    BlipHandle first = 0;
+    BlipHandle second = 0;
+    frame([&] {
+        AddBlipForCoord(1.0f, 2.0f, 3.0f, &first);
+        AddBlipForCoord(1.0f, 2.0f, 3.0f, &second);
+    });
+    world.missingHashes = {nh::RemoveBlip};
+    BlipHandle third = 0;
+    frame([&] {
+        RemoveBlip(first);
+        AddBlipForCoord(1.0f, 2.0f, 3.0f, &third);
+    });
+    EXPECT_TRUE(checks.violations.empty());
+}
+
+TEST_F(ChaosChecksTest, OrdersToPedsThatDoNotExistAreReportedUnlessTheHostWouldNotSay) {
+    const PedHandle lead = spawnPed(world, onStreet(5.0f, 30.0f), sim_models::kOrdinaryPeds[0]);
+    constexpr PedHandle kGone = 0x7777;
+    frame([&] { TaskFollowPed(kGone, lead, 1.5f); });
+    EXPECT_TRUE(reported("TaskFollowPed given to ped 30583"));
+
+    checks.violations.clear();
+    world.missingHashes = {nh::DoesPedExist};
+    frame([&] {
+        if (DoesPedExist(kGone)) TaskFollowPed(kGone, lead, 1.5f);  // no answer: the handle's low byte says yes
+    });
+    EXPECT_TRUE(checks.violations.empty());
+}
+
+TEST_F(ChaosChecksTest, FaresAreBookedByHowTheyEnd) {
+    const auto takeLead = [] { SetBlipScale(0, 0.7f); };
+    frame(takeLead);
+    const PedHandle passenger = ride(40.0f);
+    pay(10);
+    frame([&] {
+        PedHandle copy = passenger;
+        ReleasePed(&copy);
+    });
+    frame(takeLead);
+    frame([] { DisplayText(0.76f, 0.81f, "Fare lost :("); });
+    frame(takeLead);
+    frame([] { DisplayText(0.01f, 0.05f, "Looking for passengers"); });
+    EXPECT_EQ(checks.faresBegun, 3u);
+    EXPECT_EQ(checks.faresEnded, (std::array<std::uint32_t, kFareEndCount>{1, 1, 1}));
+    EXPECT_TRUE(checks.violations.empty());
+}
+
+}  // namespace

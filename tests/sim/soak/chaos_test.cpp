@@ -1,0 +1,234 @@
+// Each fault kind of the chaos mode does to the world, the clock, the
+// player or the host's answers what it says, and only when chosen.
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "host/natives.h"
+#include "sim/soak/chaos.h"
+#include "sim/world/city_map.h"
+#include "sim/world/models.h"
+#include "sim/world/world_helpers.h"
+#include "tests/sim/sim_fixture.h"
+
+namespace {
+
+namespace nh = native_hash;
+
+class ChaosTest : public SimHostTest {
+protected:
+    Chaos chaos;
+    Autopilot pilot;
+    VehicleHandle taxi = 0;
+    PedHandle passenger = 0;
+
+    void SetUp() override {
+        SimHostTest::SetUp();
+        world.commandAnswered = [this](SimWorld& w, const CommandCall& call, NativeCallContext& ctx) {
+            chaosBendAnswer(chaos, w, call, ctx);
+        };
+        taxi = spawnVehicle(world, onStreet(0.0f, 20.0f), 0.0f, sim_models::kTaxis[0], 3);
+        putPlayerInVehicle(world, taxi);
+        pilot.taxi = taxi;
+        passenger = spawnPed(world, onStreet(4.0f, 30.0f), sim_models::kOrdinaryPeds[0]);
+        findPed(world, passenger)->keptByScript = true;  // the job's
+    }
+    void TearDown() override {
+        world.commandAnswered = nullptr;
+        SimHostTest::TearDown();
+    }
+
+    static Vec3 onStreet(float x, float y) { return {x, y, city::surfaceHeight(x, y)}; }
+
+    void only(FaultKind kind) {
+        ChaosSettings settings;
+        settings.rates[static_cast<std::size_t>(kind)] = 1.0;
+        chaos = makeChaos(settings, 3);
+    }
+    bool strike() {
+        beginFrame(world, 100);
+        return chaosBeforeJob(chaos, world, pilot);
+    }
+};
+
+struct StrikeCase {
+    FaultKind kind;
+    bool (*struck)(SimWorld& world, PedHandle passenger, VehicleHandle taxi);
+};
+
+class FaultKinds : public ChaosTest, public ::testing::WithParamInterface<StrikeCase> {};
+
+TEST_P(FaultKinds, StrikeWhenChosen) {
+    const StrikeCase& c = GetParam();
+    const std::string_view name = kFaultNames[static_cast<std::size_t>(c.kind)];
+    world.clockMs = 5'000'000;
+    BlipHandle destination = 0;
+    AddBlipForCoord(500.0f, 500.0f, 10.0f, &destination);  // a ride is under way
+    SetBlipRoute(destination, true);
+
+    EXPECT_FALSE(strike());
+    EXPECT_FALSE(c.struck(world, passenger, taxi)) << name << " with no fault chosen";
+    only(c.kind);
+    EXPECT_EQ(strike(), c.kind == FaultKind::load) << name << ": only a loaded game brings a game start";
+    EXPECT_TRUE(c.struck(world, passenger, taxi)) << name;
+    EXPECT_EQ(chaos.injected[static_cast<std::size_t>(c.kind)], 1u) << name;
+}
+
+const StrikeCase kStrikes[] = {
+    {FaultKind::vanish, [](SimWorld& w, PedHandle ped, VehicleHandle) { return findPed(w, ped) == nullptr; }},
+    {FaultKind::die, [](SimWorld& w, PedHandle ped, VehicleHandle) { return findPed(w, ped)->dead; }},
+    {FaultKind::hostile, [](SimWorld& w, PedHandle ped, VehicleHandle) { return findPed(w, ped)->hostileToPlayer; }},
+    {FaultKind::wreck,
+     [](SimWorld& w, PedHandle, VehicleHandle taxi) {
+         const SimVehicle& car = *findVehicle(w, taxi);
+         return car.wrecked || car.immobilised;
+     }},
+    {FaultKind::missing,
+     [](SimWorld& w, PedHandle, VehicleHandle) { return !w.missingHashes.empty() && w.missingHashes.size() <= 3; }},
+    {FaultKind::nullText,
+     [](SimWorld& w, PedHandle, VehicleHandle) { return w.missingHashes == std::set<NativeHash>{nh::GetKeyText}; }},
+    {FaultKind::seats,
+     [](SimWorld&, PedHandle, VehicleHandle taxi) {
+         std::int32_t seats = 3;
+         GetVehiclePassengerSeatCount(taxi, &seats);
+         return seats != 3;  // 0, negative or far more than the taxi has
+     }},
+    {FaultKind::wrap, [](SimWorld& w, PedHandle, VehicleHandle) { return w.clockMs >= 0xFFFFFFFFu - 30'000; }},
+    {FaultKind::load, [](SimWorld& w, PedHandle, VehicleHandle) { return w.clockMs < 5'000'000; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Chaos, FaultKinds, ::testing::ValuesIn(kStrikes),
+                         [](const ::testing::TestParamInfo<StrikeCase>& info) {
+                             std::string name(kFaultNames[static_cast<std::size_t>(info.param.kind)]);
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+TEST_F(ChaosTest, ANonFiniteFaultBendsOneKindOfReadingForAWhile) {
+    only(FaultKind::nonFinite);
+    strike();
+    const Vec3 at = findVehicle(world, taxi)->position;
+    int bent = 0;
+    Vec3 v;
+    GetVehicleCoordinates(taxi, &v.x, &v.y, &v.z);
+    bent += !std::isfinite(v.x);
+    GetPedCoordinates(passenger, &v.x, &v.y, &v.z);
+    bent += !std::isfinite(v.x);
+    GetOffsetFromVehicle(taxi, 0.0f, 50.0f, 0.0f, &v.x, &v.y, &v.z);
+    bent += !std::isfinite(v.x);
+    float value = 0.0f;
+    GetVehicleSpeed(taxi, &value);
+    bent += !std::isfinite(value);
+    GetDistance2D(0.0f, 0.0f, at.x, at.y, &value);
+    bent += !std::isfinite(value);
+    GetGroundHeight(at.x, at.y, &value);
+    bent += !std::isfinite(value);
+    EXPECT_EQ(bent, 1);
+}
+
+TEST_F(ChaosTest, TheRepeatingSearchYieldsTheSamePedAgain) {
+    for (float x : {8.0f, -8.0f, 12.0f, -12.0f}) spawnPed(world, onStreet(x, 40.0f), sim_models::kOrdinaryPeds[1]);
+    only(FaultKind::repeatPed);
+    strike();
+    PedHandle first = -1;
+    PedHandle second = -1;
+    AllowRandomPedSearch();
+    FindRandomPedNear(0.0f, 40.0f, 0.0f, 30.0f, &first);
+    FindRandomPedNear(0.0f, 40.0f, 0.0f, 30.0f, &second);
+    ASSERT_NE(findPed(world, first), nullptr);
+    EXPECT_EQ(second, first);
+}
+
+TEST_F(ChaosTest, AReleasedHandleComesBackAsAnotherPed) {
+    const Vec3 before = findPed(world, passenger)->position;
+    only(FaultKind::reuse);
+    PedHandle copy = passenger;
+    ReleasePed(&copy);
+    strike();
+    const SimPed* reborn = findPed(world, passenger);
+    ASSERT_NE(reborn, nullptr);
+    EXPECT_FALSE(reborn->keptByScript);
+    EXPECT_GT(std::hypot(reborn->position.x - before.x, reborn->position.y - before.y), 0.5f);
+}
+
+TEST_F(ChaosTest, AWreckedTaxiIsLeftForAFreshOneBeyondTheLeash) {
+    only(FaultKind::wreck);
+    strike();
+    chaos.settings = {};
+    for (int i = 0; i < 200 && findPed(world, world.playerPed)->vehicle == taxi; ++i) strike();
+    const VehicleHandle fresh = findPed(world, world.playerPed)->vehicle;
+    ASSERT_NE(fresh, taxi);
+    EXPECT_EQ(pilot.taxi, fresh);
+    const Vec3 a = findVehicle(world, taxi)->position;
+    const Vec3 b = findVehicle(world, fresh)->position;
+    EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 40.0f);
+}
+
+TEST_F(ChaosTest, TaxisLeftLongAgoAreClearedAwayWithTheirPassengersLeftStanding) {
+    ASSERT_TRUE(seatPed(world, passenger, taxi, 0));
+    std::vector<VehicleHandle> taxis{taxi};
+    for (int i = 0; i < 6; ++i) {
+        takeNewTaxi(chaos, world, pilot);
+        taxis.push_back(pilot.taxi);
+    }
+    EXPECT_EQ(findVehicle(world, taxis[0]), nullptr);
+    EXPECT_EQ(findVehicle(world, taxis[1]), nullptr);
+    for (std::size_t i = 2; i < taxis.size(); ++i) EXPECT_NE(findVehicle(world, taxis[i]), nullptr) << i;
+    EXPECT_EQ(findPed(world, passenger)->vehicle, 0);
+    EXPECT_EQ(findPed(world, world.playerPed)->vehicle, taxis.back());
+}
+
+TEST_F(ChaosTest, ThePlayerWalksOffAndComesBack) {
+    only(FaultKind::leave);
+    playChaosPlayer(chaos, pilot, world);
+    EXPECT_EQ(findPed(world, world.playerPed)->vehicle, 0);
+    chaos.settings = {};
+    int frames = 0;
+    for (; frames < 2000 && findPed(world, world.playerPed)->vehicle == 0; ++frames) {
+        beginFrame(world, 500);
+        playChaosPlayer(chaos, pilot, world);
+    }
+    EXPECT_GT(frames, 1);
+    EXPECT_EQ(findPed(world, world.playerPed)->vehicle, taxi);
+}
+
+TEST_F(ChaosTest, KeysArePressedAndSometimesHeld) {
+    only(FaultKind::keys);
+    int pressed = 0;
+    for (int i = 0; i < 20; ++i) {
+        playChaosPlayer(chaos, pilot, world);
+        pressed += world.hornPressed || world.keysDown.contains(14) || world.keysDown.contains(18);
+    }
+    EXPECT_EQ(pressed, 20);
+    EXPECT_EQ(chaos.injected[static_cast<std::size_t>(FaultKind::keys)], 20u);
+}
+
+struct FaultListCase {
+    const char* list;
+    bool parses;
+    std::size_t kindsOn;
+};
+
+class FaultLists : public ::testing::TestWithParam<FaultListCase> {};
+
+TEST_P(FaultLists, Parse) {
+    const FaultListCase& c = GetParam();
+    std::string error;
+    const std::optional<ChaosSettings> settings = parseFaults(c.list, error);
+    ASSERT_EQ(settings.has_value(), c.parses) << c.list;
+    if (!settings) {
+        EXPECT_FALSE(error.empty());
+        return;
+    }
+    std::size_t on = 0;
+    for (const double rate : settings->rates) on += rate > 0.0;
+    EXPECT_EQ(on, c.kindsOn) << c.list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Chaos, FaultLists,
+                         ::testing::Values(FaultListCase{"all", true, kFaultKindCount}, FaultListCase{"none", true, 0},
+                                           FaultListCase{"die,wrap=0.5", true, 2},
+                                           FaultListCase{"keys=0", true, 0}, FaultListCase{"fire", false, 0},
+                                           FaultListCase{"die=2", false, 0}, FaultListCase{"die=x", false, 0}));
+
+}  // namespace
