@@ -15,14 +15,14 @@ HostVersion joinVersionParts(std::uint16_t major, std::uint16_t minor, std::uint
     return version;
 }
 
-std::int32_t hostStateFor(HostVersion version) {
-    if (version == kHostVersion1070) return kHostState1070;
-    if (version == kHostVersion1080) return kHostState1080;
-    return kHostStateUnsupported;
+HostBuild hostBuildFor(HostVersion version) {
+    if (version == kHostVersion1070) return HostBuild::build1070;
+    if (version == kHostVersion1080) return HostBuild::build1080;
+    return HostBuild::unsupported;
 }
 
-std::uintptr_t hostAddressFor(std::int32_t state, std::uintptr_t imageBase, HostOffsets offsets) {
-    if (state == kHostState1070) return imageBase + offsets.for1070;
-    if (state == kHostState1080) return imageBase + offsets.for1080;
+std::uintptr_t hostAddressFor(HostBuild build, std::uintptr_t imageBase, HostOffsets offsets) {
+    if (build == HostBuild::build1070) return imageBase + offsets.for1070;
+    if (build == HostBuild::build1080) return imageBase + offsets.for1080;
     return 0;
 }

@@ -11,10 +11,13 @@ using HostVersion = std::int32_t;
 inline constexpr HostVersion kHostVersion1070 = 1070;
 inline constexpr HostVersion kHostVersion1080 = 1080;
 
-// Which supported build runs: 0 none, 1 the 1070 build, 2 the 1080 build.
-inline constexpr std::int32_t kHostStateUnsupported = 0;
-inline constexpr std::int32_t kHostState1070 = 1;
-inline constexpr std::int32_t kHostState1080 = 2;
+// Which supported build runs, as the host's version state: 0 none, 1 the
+// 1070 build, 2 the 1080 build.
+enum class HostBuild : std::int32_t {
+    unsupported = 0,
+    build1070 = 1,
+    build1080 = 2,
+};
 
 // An address in the host executable, as an offset from its image base in
 // each supported build.
@@ -28,7 +31,7 @@ struct HostOffsets {
 // range is unreadable and gives 0.
 HostVersion joinVersionParts(std::uint16_t major, std::uint16_t minor, std::uint16_t build, std::uint16_t revision);
 
-std::int32_t hostStateFor(HostVersion version);
+HostBuild hostBuildFor(HostVersion version);
 
 // imageBase plus the running build's offset; 0 on an unsupported build.
-std::uintptr_t hostAddressFor(std::int32_t state, std::uintptr_t imageBase, HostOffsets offsets);
+std::uintptr_t hostAddressFor(HostBuild build, std::uintptr_t imageBase, HostOffsets offsets);

@@ -23,7 +23,7 @@ void pluginStart() {
     CreateThread(nullptr, 0, idleThread, self, 0, nullptr);
 
     cacheHostAddresses();
-    if (hostVersionState == kHostStateUnsupported) return;
+    if (hostVersionState == HostBuild::unsupported) return;
     installCallHooks();
     addListener(frameEvent, &onFrame);
     addListener(gameStartEvent, &onGameStart);

@@ -18,7 +18,7 @@ constexpr HostOffsets kHostTimeMs{0xDDDE74, 0xCFCB6C};
 
 // Zero until the first resolution: constant-initialised, so valid before any
 // static initialiser of the library runs.
-std::int32_t hostVersionState = kHostStateUnsupported;
+HostBuild hostVersionState = HostBuild::unsupported;
 std::uintptr_t hostImageBase = 0;
 bool hostAddressesCached = false;
 
@@ -41,7 +41,7 @@ HostVersion detectHostVersion() {
 
 void cacheHostAddresses() {
     if (hostAddressesCached) return;
-    hostVersionState = hostStateFor(detectHostVersion());
+    hostVersionState = hostBuildFor(detectHostVersion());
     hostImageBase = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
     hostAddressesCached = true;
 }

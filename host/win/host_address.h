@@ -16,7 +16,7 @@ void cacheHostAddresses();
 // build. Caches on its first call.
 std::uintptr_t resolveHostAddress(HostOffsets offsets);
 
-extern std::int32_t hostVersionState;  // kHostStateUnsupported, kHostState1070 or kHostState1080
+extern HostBuild hostVersionState;
 extern std::uintptr_t hostImageBase;
 extern bool hostAddressesCached;
 

@@ -8,35 +8,35 @@ namespace {
 struct VersionCase {
     std::uint16_t parts[4];
     HostVersion joined;
-    std::int32_t state;
+    HostBuild build;
 };
 
 TEST(HostVersion, JoinsTheDecimalPartsAndPicksTheBuild) {
     const VersionCase cases[] = {
-        {{1, 0, 7, 0}, 1070, kHostState1070},
-        {{1, 0, 8, 0}, 1080, kHostState1080},
-        {{1, 0, 8, 1}, 1081, kHostStateUnsupported},
-        {{0, 10, 7, 0}, 1070, kHostState1070},  // "01070": the join has no separators
-        {{1, 0, 70, 0}, 10700, kHostStateUnsupported},
-        {{0, 0, 0, 0}, 0, kHostStateUnsupported},
-        {{2, 147, 483, 647}, 2147483647, kHostStateUnsupported},  // the largest join that fits
-        {{2, 147, 483, 648}, 0, kHostStateUnsupported},           // one past it: unreadable
-        {{65535, 65535, 65535, 65535}, 0, kHostStateUnsupported},
+        {{1, 0, 7, 0}, 1070, HostBuild::build1070},
+        {{1, 0, 8, 0}, 1080, HostBuild::build1080},
+        {{1, 0, 8, 1}, 1081, HostBuild::unsupported},
+        {{0, 10, 7, 0}, 1070, HostBuild::build1070},  // "01070": the join has no separators
+        {{1, 0, 70, 0}, 10700, HostBuild::unsupported},
+        {{0, 0, 0, 0}, 0, HostBuild::unsupported},
+        {{2, 147, 483, 647}, 2147483647, HostBuild::unsupported},  // the largest join that fits
+        {{2, 147, 483, 648}, 0, HostBuild::unsupported},           // one past it: unreadable
+        {{65535, 65535, 65535, 65535}, 0, HostBuild::unsupported},
     };
     for (const VersionCase& c : cases) {
         const HostVersion joined = joinVersionParts(c.parts[0], c.parts[1], c.parts[2], c.parts[3]);
         EXPECT_EQ(joined, c.joined) << c.parts[0] << '.' << c.parts[1] << '.' << c.parts[2] << '.' << c.parts[3];
-        EXPECT_EQ(hostStateFor(joined), c.state) << joined;
+        EXPECT_EQ(hostBuildFor(joined), c.build) << joined;
     }
 }
 
 TEST(HostVersion, AddressIsTheImageBasePlusTheRunningBuildsOffset) {
     constexpr HostOffsets lookup{0x1A76D0, 0x226AF0};
     constexpr std::uintptr_t base = 0x00400000;
-    EXPECT_EQ(hostAddressFor(kHostState1070, base, lookup), base + 0x1A76D0);
-    EXPECT_EQ(hostAddressFor(kHostState1080, base, lookup), base + 0x226AF0);
-    EXPECT_EQ(hostAddressFor(kHostStateUnsupported, base, lookup), 0u);
-    EXPECT_EQ(hostAddressFor(7, base, lookup), 0u);
+    EXPECT_EQ(hostAddressFor(HostBuild::build1070, base, lookup), base + 0x1A76D0);
+    EXPECT_EQ(hostAddressFor(HostBuild::build1080, base, lookup), base + 0x226AF0);
+    EXPECT_EQ(hostAddressFor(HostBuild::unsupported, base, lookup), 0u);
+    EXPECT_EQ(hostAddressFor(static_cast<HostBuild>(7), base, lookup), 0u);  // no such build
 }
 
 }  // namespace
