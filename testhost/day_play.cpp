@@ -3,13 +3,13 @@
 #include <windows.h>
 
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
 
 #include "sim/commands/command_table.h"
+#include "sim/play/day_options.h"
 #include "sim/play/day_run.h"
 #include "sim/play/day_script.h"
 #include "sim/world/world.h"
@@ -19,33 +19,6 @@
 #include "trace/draw_trace.h"
 
 namespace {
-
-struct DayOptions {
-    std::uint32_t seed = 1;
-    std::string tracePath;
-    bool frameTimes = false;
-};
-
-bool parseDayOptions(int argc, char** argv, DayOptions& options) {
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--frame-times") {
-            options.frameTimes = true;
-            continue;
-        }
-        if (i + 1 >= argc) return false;
-        const std::string_view value = argv[++i];
-        if (arg == "--seed") {
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.seed);
-            if (error != std::errc{} || end != value.data() + value.size()) return false;
-        } else if (arg == "--trace") {
-            options.tracePath = value;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
 
 const HostLayout* supportedLayout() {
     const auto version = ownFileVersion();
@@ -67,8 +40,9 @@ void runSite(const HostLayout& layout, int site) {
 
 int playDayCommand(int argc, char** argv) {
     DayOptions options;
-    if (!parseDayOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: testhost day [--seed S] [--trace FILE] [--frame-times]\n");
+    if (std::string error; !parseDayOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "testhost day: %s\nusage: testhost day [--seed S] [--trace FILE] [--frame-times]\n",
+                     error.c_str());
         return 2;
     }
     const HostLayout* layout = supportedLayout();

@@ -2,34 +2,24 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <string_view>
 
+#include "sim/play/day_options.h"
 #include "sim/play/day_run.h"
 #include "sim/play/day_script.h"
 #include "sim/session/job_session.h"
 #include "sim/world/world.h"
 #include "taxi/tick.h"
 #include "tools/voruvoz_sim/commands.h"
-#include "tools/voruvoz_sim/options.h"
 #include "trace/draw_trace.h"
 
 int runDayCommand(int argc, char** argv) {
-    std::uint32_t seed = 1;
-    std::string tracePath;
-    bool frameTimes = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--seed" && i + 1 < argc) {
-            if (!parseNumber(arg, argv[++i], seed)) return 2;
-        } else if (arg == "--trace" && i + 1 < argc) {
-            tracePath = argv[++i];
-        } else if (arg == "--frame-times") {
-            frameTimes = true;
-        } else {
-            std::fprintf(stderr, "voruvoz-sim day: unknown option '%s'\n", argv[i]);
-            return 2;
-        }
+    DayOptions options;
+    if (std::string error; !parseDayOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "voruvoz-sim day: %s\n", error.c_str());
+        return 2;
     }
+    const std::uint32_t seed = options.seed;
+    const std::string& tracePath = options.tracePath;
     std::ofstream trace;
     if (!tracePath.empty()) {
         trace.open(tracePath, std::ios::binary);
@@ -45,11 +35,11 @@ int runDayCommand(int argc, char** argv) {
     startJobSession(world, {seed, seed + 1});
     std::printf("voruvoz-sim: a day of fares, seed %u, the job linked natively\n", seed);
 
-    DayRunOptions options;
-    options.timeline = stdout;
-    options.trace = tracePath.empty() ? nullptr : &trace;
-    options.timeFrames = frameTimes;
-    const DayOutcome outcome = runDay(world, onFrame, options);
+    DayRunOptions run;
+    run.timeline = stdout;
+    run.trace = tracePath.empty() ? nullptr : &trace;
+    run.timeFrames = options.frameTimes;
+    const DayOutcome outcome = runDay(world, onFrame, run);
     endJobSession();
     printDayEnd(stdout, outcome);
     return dayComplete(outcome) ? 0 : 1;

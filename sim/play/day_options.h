@@ -1,0 +1,16 @@
+#pragma once
+// The command line of the scripted day, the same for `voruvoz-sim day` and
+// the replacement host's `day`:
+//   [--seed S] [--trace FILE] [--frame-times]
+#include <cstdint>
+#include <string>
+
+struct DayOptions {
+    std::uint32_t seed = 1;   // of the simulated world (and, natively linked, of the job's draws)
+    std::string tracePath;    // where the state pictures' draw trace goes; empty for none
+    bool frameTimes = false;  // time the job's frames per screen state
+};
+
+// Reads the options after the command word. On a word it cannot take it
+// returns false with `error` set to one sentence saying what is wrong.
+bool parseDayOptions(int argc, char** argv, DayOptions& options, std::string& error);
