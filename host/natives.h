@@ -3,6 +3,15 @@
 // point forwards to invokeNative with its hash and its arguments in the order
 // the host's handler reads them. Arguments that every caller passes with the
 // same value are fixed here rather than repeated at each call.
+//
+// Index
+//   [SECTION] Player and input
+//   [SECTION] Pedestrians
+//   [SECTION] Vehicles
+//   [SECTION] Groups
+//   [SECTION] Map markers and route
+//   [SECTION] World, places and time
+//   [SECTION] Screen drawing
 #include <cstdint>
 
 #include "host/host_types.h"
@@ -97,7 +106,9 @@ struct UnreadPathNodeOutputs {
     float values[4][4] = {};
 };
 
-// ---- Player and input ----
+// ---------------------------------------------------------------------------
+// [SECTION] Player and input
+// ---------------------------------------------------------------------------
 inline PlayerIndex GetPlayerIndex() { return invokeNative<PlayerIndex>(native_hash::GetPlayerIndex); }
 inline std::int32_t GetPlayerHandle(PlayerIndex player) {
     return invokeNative<std::int32_t>(native_hash::GetPlayerHandle, player);
@@ -120,7 +131,9 @@ inline void GetPlayerWantedLevel(PlayerIndex player, std::int32_t* level) {
 }
 inline std::int32_t GetWealthLevel() { return invokeNative<std::int32_t>(native_hash::GetWealthLevel); }
 
-// ---- Pedestrians ----
+// ---------------------------------------------------------------------------
+// [SECTION] Pedestrians
+// ---------------------------------------------------------------------------
 inline bool DoesPedExist(PedHandle ped) { return invokeNative<bool>(native_hash::DoesPedExist, ped); }
 inline bool IsPedDead(PedHandle ped) { return invokeNative<bool>(native_hash::IsPedDead, ped); }
 inline bool IsPedOnFoot(PedHandle ped) { return invokeNative<bool>(native_hash::IsPedOnFoot, ped); }
@@ -168,7 +181,9 @@ inline void SayPedSpeech(PedHandle ped, const char* context) {
     invokeNative(native_hash::SayPedSpeech, ped, context, true, true, 1);
 }
 
-// ---- Vehicles ----
+// ---------------------------------------------------------------------------
+// [SECTION] Vehicles
+// ---------------------------------------------------------------------------
 inline void GetVehicleDriver(VehicleHandle vehicle, PedHandle* driver) {
     invokeNative(native_hash::GetVehicleDriver, vehicle, driver);
 }
@@ -204,7 +219,9 @@ inline void GetOffsetFromVehicle(VehicleHandle vehicle, float dx, float dy, floa
     invokeNative(native_hash::GetOffsetFromVehicle, vehicle, dx, dy, dz, x, y, z);
 }
 
-// ---- Groups ----
+// ---------------------------------------------------------------------------
+// [SECTION] Groups
+// ---------------------------------------------------------------------------
 inline void CreateGroup(GroupHandle* group) { invokeNative(native_hash::CreateGroup, 0, group, true); }
 inline bool DoesGroupExist(GroupHandle group) { return invokeNative<bool>(native_hash::DoesGroupExist, group); }
 inline void RemoveGroup(GroupHandle group) { invokeNative(native_hash::RemoveGroup, group); }
@@ -215,7 +232,9 @@ inline void SetGroupLeader(GroupHandle group, PedHandle leader) {
 }
 inline void AddPedToGroup(GroupHandle group, PedHandle ped) { invokeNative(native_hash::AddPedToGroup, group, ped); }
 
-// ---- Map markers and route ----
+// ---------------------------------------------------------------------------
+// [SECTION] Map markers and route
+// ---------------------------------------------------------------------------
 inline void AddBlipForPed(PedHandle ped, BlipHandle* blip) { invokeNative(native_hash::AddBlipForPed, ped, blip); }
 inline void AddBlipForCoord(float x, float y, float z, BlipHandle* blip) {
     invokeNative(native_hash::AddBlipForCoord, x, y, z, blip);
@@ -230,7 +249,9 @@ inline void DrawColouredMarker(float x, float y, float z, float sizeA, float siz
     invokeNative(native_hash::DrawColouredMarker, x, y, z, sizeA, sizeB, r, g, b, a);
 }
 
-// ---- World, places and time ----
+// ---------------------------------------------------------------------------
+// [SECTION] World, places and time
+// ---------------------------------------------------------------------------
 inline void GetDistance2D(float x1, float y1, float x2, float y2, float* distance) {
     invokeNative(native_hash::GetDistance2D, x1, y1, x2, y2, distance);
 }
@@ -251,7 +272,9 @@ inline void GetTimeOfDay(std::int32_t* hour, std::int32_t* minute) {
 }
 inline std::int32_t GetDayOfWeek() { return invokeNative<std::int32_t>(native_hash::GetDayOfWeek); }
 
-// ---- Screen drawing ----
+// ---------------------------------------------------------------------------
+// [SECTION] Screen drawing
+// ---------------------------------------------------------------------------
 inline void DrawRect(float cx, float cy, float width, float height, std::int32_t alpha) {
     invokeNative(native_hash::DrawRect, cx, cy, width, height, 0, 0, 0, alpha);
 }

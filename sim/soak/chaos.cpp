@@ -1,3 +1,13 @@
+// The chaos host: faults injected into the world and into the answers of the
+// job's commands.
+//
+// Index
+//   [SECTION] Chances and limits
+//   [SECTION] Drawing
+//   [SECTION] Faults that strike the world: passengers, the taxi, the clock
+//   [SECTION] Episodes that last: walks, keys held, missing handlers
+//   [SECTION] Reading the fault list, and the run's frame
+//   [SECTION] Bent answers
 #include "sim/soak/chaos.h"
 
 #include <algorithm>
@@ -19,6 +29,10 @@
 namespace {
 
 namespace nh = native_hash;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Chances and limits
+// ---------------------------------------------------------------------------
 
 constexpr std::size_t kind(FaultKind k) { return static_cast<std::size_t>(k); }
 
@@ -64,6 +78,10 @@ constexpr std::array<float, 3> kNonFinite = {std::numeric_limits<float>::quiet_N
                                              std::numeric_limits<float>::infinity(),
                                              -std::numeric_limits<float>::infinity()};
 
+// ---------------------------------------------------------------------------
+// [SECTION] Drawing
+// ---------------------------------------------------------------------------
+
 bool roll(Chaos& chaos, FaultKind k) {
     const double rate = chaos.settings.rates[kind(k)];
     return rate > 0.0 && std::uniform_real_distribution<double>(0.0, 1.0)(chaos.random) < rate;
@@ -98,6 +116,10 @@ Vec3 pointAround(Chaos& chaos, const Vec3& centre, float nearest, float farthest
     const float distance = betweenF(chaos, nearest, farthest);
     return city::closestStreetPoint(centre.x + std::cos(angle) * distance, centre.y + std::sin(angle) * distance);
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Faults that strike the world: passengers, the taxi, the clock
+// ---------------------------------------------------------------------------
 
 void harmPassenger(Chaos& chaos, SimWorld& world, FaultKind k) {
     const std::vector<PedHandle> peds = jobPeds(world, k != FaultKind::vanish);
@@ -197,6 +219,10 @@ bool loadSavedGame(Chaos& chaos, SimWorld& world) {
     count(chaos, FaultKind::load);
     return true;
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Episodes that last: walks, keys held, missing handlers
+// ---------------------------------------------------------------------------
 
 void startEpisodes(Chaos& chaos) {
     if (chaos.missingFramesLeft == 0 && roll(chaos, FaultKind::missing)) {
@@ -306,6 +332,10 @@ void repeatFoundPed(Chaos& chaos, SimWorld& world, NativeCallContext& ctx) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// [SECTION] Reading the fault list, and the run's frame
+// ---------------------------------------------------------------------------
+
 ChaosSettings everyFault() { return {kDefaultRates}; }
 
 std::optional<ChaosSettings> parseFaults(std::string_view list, std::string& error) {
@@ -390,6 +420,10 @@ std::string describeFaultsInForce(const Chaos& chaos) {
     if (chaos.repeatFramesLeft > 0) add("the ped search repeats");
     return text;
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Bent answers
+// ---------------------------------------------------------------------------
 
 void chaosBendAnswer(Chaos& chaos, SimWorld& world, const CommandCall& call, NativeCallContext& ctx) {
     if (call.hash == nh::ReleasePed) {

@@ -1,3 +1,13 @@
+// The independent checker of the chaos soak: what the world saw, held
+// against the rules a player of the job is told (sim/play/job_facts.h).
+//
+// Index
+//   [SECTION] Helpers: reports and reading the frame
+//   [SECTION] Payment
+//   [SECTION] The ride as the world drove it
+//   [SECTION] Fares
+//   [SECTION] Release, markers, revenue
+//   [SECTION] What the job asked, and the frame checked
 #include "sim/soak/chaos_checks.h"
 
 #include <algorithm>
@@ -21,6 +31,10 @@ using namespace fare_rules;
 constexpr std::size_t kMostGroups = 1;
 constexpr std::size_t kMostMarkers = 2;
 constexpr std::uint64_t kLongestFareMs = 30 * 60 * 1000;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Helpers: reports and reading the frame
+// ---------------------------------------------------------------------------
 
 void report(ChaosChecks& checks, std::string what) {
     const std::uint32_t fare = checks.faresBegun;
@@ -87,7 +101,9 @@ void markKeptPedsUnreleasable(ChaosChecks& checks, const SimWorld& world) {
     }
 }
 
-// ---- payment ----
+// ---------------------------------------------------------------------------
+// [SECTION] Payment
+// ---------------------------------------------------------------------------
 
 struct LargestPayout {
     float fare = 0.0f;
@@ -185,7 +201,9 @@ void checkPayment(ChaosChecks& checks, const SimWorld& world, const MoneyPayment
     }
 }
 
-// ---- the ride as the world drove it ----
+// ---------------------------------------------------------------------------
+// [SECTION] The ride as the world drove it
+// ---------------------------------------------------------------------------
 
 void startRide(ChaosChecks& checks, const SimWorld& world) {
     const SimVehicle* taxi = vehicleOf(world, checks.taxi);
@@ -225,7 +243,9 @@ void followRide(ChaosChecks& checks, const SimWorld& world, std::int32_t wantedB
     if (world.wantedLevel < wantedBefore) ride.wantedShed += wantedBefore - world.wantedLevel;
 }
 
-// ---- fares ----
+// ---------------------------------------------------------------------------
+// [SECTION] Fares
+// ---------------------------------------------------------------------------
 
 void endFare(ChaosChecks& checks, FareEnd end) {
     if (!checks.fareOpen) return;
@@ -252,7 +272,9 @@ void bookFares(ChaosChecks& checks, const SimWorld& world) {
     }
 }
 
-// ---- release, markers, revenue ----
+// ---------------------------------------------------------------------------
+// [SECTION] Release, markers, revenue
+// ---------------------------------------------------------------------------
 
 // Searching, on the result screen or idle, the job holds no passengers: every
 // ped it kept is let go, but those the search took in this very frame.
@@ -324,6 +346,10 @@ void trackKeptPeds(ChaosChecks& checks, const SimWorld& world) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] What the job asked, and the frame checked
+// ---------------------------------------------------------------------------
 
 void watchAnswered(ChaosChecks& checks, const SimWorld& world, const CommandCall& call, const NativeCallContext&) {
     AskedThisFrame& asked = checks.asked;
