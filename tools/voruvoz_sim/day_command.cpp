@@ -10,12 +10,13 @@
 #include "sim/world/world.h"
 #include "taxi/tick.h"
 #include "tools/voruvoz_sim/commands.h"
+#include "tools/voruvoz_sim/options.h"
 #include "trace/draw_trace.h"
 
 int runDayCommand(int argc, char** argv) {
     DayOptions options;
     if (std::string error; !parseDayOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "voruvoz-sim day: %s\n", error.c_str());
+        optionError("day", error);
         return 2;
     }
     const std::uint32_t seed = options.seed;
@@ -24,7 +25,7 @@ int runDayCommand(int argc, char** argv) {
     if (!tracePath.empty()) {
         trace.open(tracePath, std::ios::binary);
         if (!trace) {
-            std::fprintf(stderr, "voruvoz-sim day: cannot write '%s'\n", tracePath.c_str());
+            std::fprintf(stderr, "voruvoz-sim day: cannot write the trace to '%s'\n", tracePath.c_str());
             return 2;
         }
         writeTraceHeader(trace, "seed " + std::to_string(seed) + ", the job linked natively");

@@ -30,12 +30,12 @@ int runFareCommand(int argc, char** argv) {
     bool everyFrame = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--seed" && i + 1 < argc) {
-            if (!parseNumber(arg, argv[++i], seed)) return 2;
+        if (arg == "--seed") {
+            if (!numberOption("fare", argc, argv, i, seed)) return 2;
         } else if (arg == "--every-frame") {
             everyFrame = true;
         } else {
-            std::fprintf(stderr, "voruvoz-sim fare: unknown option '%s'\n", argv[i]);
+            unknownOption("fare", argv[i]);
             return 2;
         }
     }

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     if (command == "fare") return runFareCommand(argc - 2, argv + 2);
     if (command == "soak") return runSoakCommand(argc - 2, argv + 2);
     if (command == "day") return runDayCommand(argc - 2, argv + 2);
-    std::fprintf(stderr, "voruvoz-sim: unknown command '%s'\n\n", argv[1]);
-    printUsage(stderr);
+    std::fprintf(stderr, "voruvoz-sim: unknown command '%s'; the commands are fare, day and soak (see voruvoz-sim --help)\n",
+                 argv[1]);
     return 2;
 }

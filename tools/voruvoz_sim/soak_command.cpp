@@ -5,15 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "sim/session/job_session.h"
 #include "sim/soak/chaos_run.h"
 #include "sim/world/world.h"
 #include "taxi/tick.h"
 #include "tools/voruvoz_sim/commands.h"
 #include "tools/voruvoz_sim/options.h"
+#include "tools/voruvoz_sim/progress.h"
 
 namespace {
 
+constexpr std::string_view kCommand = "soak";
 constexpr std::uint32_t kMostFaresDefault = 1000;
 // The soak gives up when this many frames pass without a fare ending.
 constexpr std::uint64_t kMostFramesPerFare = 200'000;
@@ -59,21 +63,23 @@ int runSoakCommand(int argc, char** argv) {
     std::string faultList = "all";
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--seed" && i + 1 < argc) {
-            if (!parseNumber(arg, argv[++i], seed)) return 2;
-        } else if (arg == "--fares" && i + 1 < argc) {
-            if (!parseNumber(arg, argv[++i], fares)) return 2;
-        } else if (arg == "--faults" && i + 1 < argc) {
-            faultList = argv[++i];
+        if (arg == "--seed") {
+            if (!numberOption(kCommand, argc, argv, i, seed)) return 2;
+        } else if (arg == "--fares") {
+            if (!numberOption(kCommand, argc, argv, i, fares)) return 2;
+        } else if (arg == "--faults") {
+            std::string_view list;
+            if (!optionValue(kCommand, argc, argv, i, list)) return 2;
+            faultList = list;
         } else {
-            std::fprintf(stderr, "voruvoz-sim soak: unknown option '%s'\n", argv[i]);
+            unknownOption(kCommand, argv[i]);
             return 2;
         }
     }
     std::string error;
     const std::optional<ChaosSettings> faults = parseFaults(faultList, error);
     if (!faults) {
-        std::fprintf(stderr, "voruvoz-sim soak: --faults: %s\n", error.c_str());
+        optionError(kCommand, "--faults: " + error);
         return 2;
     }
 
@@ -84,22 +90,26 @@ int runSoakCommand(int argc, char** argv) {
     const JobListeners job{onFrame, onGameStart};
 
     std::printf("voruvoz-sim soak: seed %u, %u fares, faults %s\n", seed, fares, faultList.c_str());
+    std::fflush(stdout);  // before the progress lines on stderr
     const auto began = std::chrono::steady_clock::now();
     std::uint64_t frames = 0;
     std::uint64_t lastEndFrame = 0;
     std::uint32_t ended = 0;
     bool stalled = false;
+    Progress progress = startProgress("fares", fares);
     while (ended < fares) {
         playChaosFrame(run, world, job);
         ++frames;
         if (faresEnded(run.checks) != ended) {
             ended = faresEnded(run.checks);
             lastEndFrame = frames;
+            showProgress(progress, ended, fmt::format("{} violations", run.checks.violations.size()));
         } else if (frames - lastEndFrame > kMostFramesPerFare) {
             stalled = true;
             break;
         }
     }
+    endProgress(progress);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     endJobSession();
     world.commandAnswered = nullptr;
