@@ -170,7 +170,14 @@ int main(int argc, char** argv) {
             runCountingPass({args.begin() + 1, args.end()});
             return 0;
         }
-        fmt::print(stderr, "usage: voruvoz-bench [--check]\n");
+        if (args[0] == "--help" || args[0] == "-h") {
+            fmt::print("usage: voruvoz-bench [--check]\n"
+                       "  without options: the figures per state of the job;\n"
+                       "  --check: the same, held against the targets (exit 1 on a miss)\n");
+            return 0;
+        }
+        fmt::print(stderr, "voruvoz-bench: unknown option '{}'; the only option is --check (see voruvoz-bench --help)\n",
+                   args[0] == kCheckOption ? args[1] : args[0]);
         return 2;
     } catch (const std::exception& e) {
         fmt::print(stderr, "voruvoz-bench: {}\n", e.what());

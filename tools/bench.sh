@@ -17,6 +17,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The words are checked before anything is built.
+fail_usage() { echo "bench: $* (usage: bash tools/bench.sh [--check] | --wine [--seed N])" >&2; exit 2; }
+case "${1:-}" in
+  ""|--check) [ $# -le 1 ] || fail_usage "unknown option '$2'" ;;
+  --wine)
+    [ $# -eq 1 ] || [ "${2:-}" = --seed ] || fail_usage "unknown option '$2'"
+    if [ $# -ge 2 ]; then
+      [ $# -ge 3 ] || fail_usage "--seed needs a whole number"
+      [[ $3 =~ ^[0-9]{1,9}$ ]] || fail_usage "--seed takes a whole number below 10^9, not '$3'"
+      [ $# -eq 3 ] || fail_usage "unknown option '$4'"
+    fi ;;
+  --help|-h) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  *) fail_usage "unknown option '$1'" ;;
+esac
+
 bash tools/setup.sh
 if [ "${1:-}" != --wine ]; then
   cmake --preset native -B build/bench >/dev/null

@@ -28,17 +28,21 @@ EOF
 seed=1
 out=out/demo
 native=0
+fail_usage() { echo "demo: $* (see bash tools/demo.sh --help)" >&2; exit 2; }
 while [ $# -gt 0 ]; do
   case "$1" in
-    --seed) [ $# -ge 2 ] || { usage >&2; exit 2; }; seed=$2; shift 2 ;;
-    --out) [ $# -ge 2 ] || { usage >&2; exit 2; }; out=$2; shift 2 ;;
+    --seed) [ $# -ge 2 ] || fail_usage "--seed needs a whole number"; seed=$2; shift 2 ;;
+    --out) [ $# -ge 2 ] || fail_usage "--out needs a folder"; out=$2; shift 2 ;;
     --native) native=1; shift ;;
     --help|-h) usage; exit 0 ;;
-    *) echo "demo: unknown option '$1'" >&2; usage >&2; exit 2 ;;
+    *) fail_usage "unknown option '$1'" ;;
   esac
 done
 if ! [[ $seed =~ ^[0-9]+$ ]] || [ "${#seed}" -gt 9 ]; then
-  echo "demo: --seed takes a whole number below 10^9, not '$seed'" >&2
+  fail_usage "--seed takes a whole number below 10^9, not '$seed'"
+fi
+if ! mkdir -p "$out" 2>/dev/null || ! [ -w "$out" ]; then
+  echo "demo: cannot write to the folder '$out'; choose another with --out" >&2
   exit 2
 fi
 
