@@ -1,7 +1,6 @@
 #pragma once
 // A place name the host gave, copied into the job's record: the text lives
 // inline (cut at kMostChars), so the record stays a plain value.
-#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -13,8 +12,11 @@ struct PlaceName {
     // A null text (no text for the key) leaves the name empty. Reads no
     // further than the terminator or the longest name kept.
     void assign(const char* text) {
-        length = text == nullptr ? 0 : static_cast<std::size_t>(std::find(text, text + kMostChars, '\0') - text);
-        std::copy_n(text, length, chars.begin());
+        length = 0;
+        while (text != nullptr && length < kMostChars && text[length] != '\0') {
+            chars[length] = text[length];
+            ++length;
+        }
         chars[length] = '\0';
     }
     std::string_view view() const { return {chars.data(), length}; }
