@@ -2,7 +2,6 @@
 // Drawing primitives: one text line, one text colour, one black box. Every
 // visible panel issues them again each frame; nothing is retained.
 #include <cstdint>
-#include <string_view>
 
 #include "hud/palette.h"
 
@@ -11,8 +10,9 @@ inline constexpr std::int32_t kPanelBoxAlpha = 182;
 inline constexpr std::int32_t kReviewBoxAlpha = 200;
 
 // Text placed by its top-left corner, in screen fractions, at one scale for
-// both axes. The text is copied for the duration of the call.
-void drawText(float x, float y, float scale, std::string_view text);
+// both axes. The text is NUL-terminated and lives through the call: a
+// literal, a TextLine (hud/text_line.h) or a text the job keeps.
+void drawText(float x, float y, float scale, const char* text);
 // Colour of the next text line.
 void setColour(std::int32_t r, std::int32_t g, std::int32_t b);
 void setColour(Colour colour);

@@ -9,10 +9,24 @@ constexpr float kAmountColumnDx = 0.06f;
 constexpr float kHeaderDy = 0.05f;
 constexpr float kRowStep = 0.025f;
 
-// The slow-traffic clock, m:ss.
-TextLine slowTrafficClock(std::uint32_t slowTrafficMs) {
-    const std::uint32_t seconds = slowTrafficMs / 1000u;
-    return formatLine("{}:{:02d}", seconds / 60u, seconds % 60u);
+// The meter's figures, each kept until what it shows changes.
+struct MeterLines {
+    KeptLine passengersOnly;  // "3 passengers", before any fare is metered
+    KeptLine passengers;
+    KeptLine baseFare;
+    KeptLine distanceFare;
+    KeptLine distance;
+    KeptLine slowTrafficFare;
+    KeptLine slowTrafficClock;
+    KeptLine weekdaySurcharge;
+    KeptLine nightSurcharge;
+    KeptLine total;
+    KeptLine tip;
+};
+MeterLines lines;
+
+const char* dollars(KeptLine& kept, float amount) {
+    return keptText(kept, hundredthsShown(amount), [amount](TextLine& line) { formatInto(line, "${:.2f}", amount); });
 }
 }  // namespace
 
@@ -23,10 +37,13 @@ void drawMeter(const HudView& hud, PanelOrigin origin, const MeterValues& meter)
     const float amountX = valueX + kAmountColumnDx;
     const float headerY = origin.y + kHeaderDy;
     float row = headerY + kRowStep;
+    const std::uint32_t passengers = meter.passengerCount;
 
     if (meter.baseFare == 0.0f) {
         setLightBlue();
-        drawText(labelX, row, scale, formatLine("{} passengers", meter.passengerCount).view());
+        drawText(labelX, row, scale, keptText(lines.passengersOnly, passengers, [passengers](TextLine& line) {
+                     formatInto(line, "{} passengers", passengers);
+                 }));
         return;
     }
 
@@ -35,38 +52,45 @@ void drawMeter(const HudView& hud, PanelOrigin origin, const MeterValues& meter)
 
     drawText(labelX, row, scale, "passengers:");
     setLightBlue();
-    drawText(valueX, row, scale, formatLine("{}", meter.passengerCount).view());
-    drawText(amountX, row, scale, formatLine("${:.2f}", meter.baseFare).view());
+    drawText(valueX, row, scale,
+             keptText(lines.passengers, passengers, [passengers](TextLine& line) { formatInto(line, "{}", passengers); }));
+    drawText(amountX, row, scale, dollars(lines.baseFare, meter.baseFare));
 
     row += kRowStep;
     drawText(labelX, row, scale, "distance:");
-    if (meter.distanceFare > 0.0f) drawText(amountX, row, scale, formatLine("${:.2f}", meter.distanceFare).view());
+    if (meter.distanceFare > 0.0f) drawText(amountX, row, scale, dollars(lines.distanceFare, meter.distanceFare));
     setLightBlue();
-    drawText(valueX, row, scale, formatLine("{:.2f}mi", meter.distanceMiles).view());
+    const double miles = meter.distanceMiles;
+    drawText(valueX, row, scale, keptText(lines.distance, hundredthsShown(miles), [miles](TextLine& line) {
+                 formatInto(line, "{:.2f}mi", miles);
+             }));
 
     row += kRowStep;
     drawText(labelX, row, scale, "slow traffic:");
-    if (meter.slowTrafficFare > 0.0f) {
-        drawText(amountX, row, scale, formatLine("${:.2f}", meter.slowTrafficFare).view());
-    }
+    if (meter.slowTrafficFare > 0.0f) drawText(amountX, row, scale, dollars(lines.slowTrafficFare, meter.slowTrafficFare));
     setLightBlue();
-    drawText(valueX, row, scale, slowTrafficClock(meter.slowTrafficMs).view());
+    // m:ss of whole seconds
+    const std::uint32_t seconds = meter.slowTrafficMs / 1000u;
+    drawText(valueX, row, scale, keptText(lines.slowTrafficClock, seconds, [seconds](TextLine& line) {
+                 formatInto(line, "{}:{:02d}", seconds / 60u, seconds % 60u);
+             }));
 
     row += kRowStep;
     if (meter.weekdaySurcharge != 0.0f) {
         drawText(labelX, row, scale, "+ Weekday");
-        drawText(amountX, row, scale, formatLine("${:.2f}", meter.weekdaySurcharge).view());
+        drawText(amountX, row, scale, dollars(lines.weekdaySurcharge, meter.weekdaySurcharge));
     } else if (meter.nightSurcharge != 0.0f) {
         drawText(labelX, row, scale, "+ Night");
-        drawText(amountX, row, scale, formatLine("${:.2f}", meter.nightSurcharge).view());
+        drawText(amountX, row, scale, dollars(lines.nightSurcharge, meter.nightSurcharge));
     }
 
     row += kRowStep;
     drawText(labelX, row, scale, "fare:");
     setLightRed();
-    drawText(valueX, row, scale, formatLine("${:.2f}", meter.total).view());
+    drawText(valueX, row, scale, dollars(lines.total, meter.total));
     if (meter.tip != 0) {
         setYellow();
-        drawText(amountX, row, scale, formatLine("+${:0d}", meter.tip).view());
+        const std::int32_t tip = meter.tip;
+        drawText(amountX, row, scale, keptText(lines.tip, tip, [tip](TextLine& line) { formatInto(line, "+${:0d}", tip); }));
     }
 }

@@ -2,13 +2,12 @@
 // The fare meter, drawn inside the job's panel box during pickup, the ride
 // and the result screen.
 #include <cstdint>
-#include <string_view>
 
 #include "hud/hud_view.h"
 
 // What the meter shows of a fare.
 struct MeterValues {
-    std::string_view destinationName;  // the header line
+    const char* destinationName = "";  // the header line
     std::uint32_t passengerCount = 0;
     float baseFare = 0.0f;         // 0 until a fare is metered: then only the passenger count shows
     double distanceMiles = 0.0;

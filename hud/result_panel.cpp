@@ -17,6 +17,20 @@ constexpr float kPassengersY = 0.87f;
 constexpr float kRevenueY = 0.90f;
 constexpr float kDistanceY = 0.93f;
 constexpr float kTipsY = 0.96f;
+
+// The day's totals, each kept until what it shows changes.
+struct ResultLines {
+    KeptLine fares;
+    KeptLine passengers;
+    KeptLine revenue;
+    KeptLine miles;
+    KeptLine tips;
+};
+ResultLines lines;
+
+const char* count(KeptLine& kept, std::int32_t value) {
+    return keptText(kept, value, [value](TextLine& line) { formatInto(line, "{}", value); });
+}
 }  // namespace
 
 void drawResult(const HudView& hud, const ResultValues& result) {
@@ -30,15 +44,23 @@ void drawResult(const HudView& hud, const ResultValues& result) {
         drawText(kLabelX, kHeadingY, scale, "Fare lost :(");
     }
     drawText(kLabelX, kFaresY, scale, "today:");
-    drawText(kValueX, kFaresY, scale, formatLine("{}", result.fares).view());
+    drawText(kValueX, kFaresY, scale, count(lines.fares, result.fares));
     drawText(kLabelX, kPassengersY, scale, "passengers:");
-    drawText(kValueX, kPassengersY, scale, formatLine("{}", result.passengers).view());
+    drawText(kValueX, kPassengersY, scale, count(lines.passengers, result.passengers));
     drawText(kLabelX, kRevenueY, scale, "revenue:");
-    drawText(kValueX, kRevenueY, scale, formatLine("${:.2f}", result.revenue).view());
+    const float revenue = result.revenue;
+    drawText(kValueX, kRevenueY, scale, keptText(lines.revenue, hundredthsShown(revenue), [revenue](TextLine& line) {
+                 formatInto(line, "${:.2f}", revenue);
+             }));
     drawText(kLabelX, kDistanceY, scale, "distance:");
-    drawText(kValueX, kDistanceY, scale, formatLine("{:.2f}mi", result.miles).view());
+    const double miles = result.miles;
+    drawText(kValueX, kDistanceY, scale, keptText(lines.miles, hundredthsShown(miles), [miles](TextLine& line) {
+                 formatInto(line, "{:.2f}mi", miles);
+             }));
     if (result.tips > 0) {
         drawText(kLabelX, kTipsY, scale, "tips:");
-        drawText(kValueX, kTipsY, scale, formatLine("${:0d}", result.tips).view());
+        const std::int32_t tips = result.tips;
+        drawText(kValueX, kTipsY, scale,
+                 keptText(lines.tips, tips, [tips](TextLine& line) { formatInto(line, "${:0d}", tips); }));
     }
 }

@@ -3,8 +3,8 @@
 #include "hud/draw.h"
 
 namespace {
-constexpr std::string_view kTitle = "Revi Voruvoz";
-constexpr std::string_view kQuitHint = "[backspace] to quit";
+constexpr const char* kTitle = "Revi Voruvoz";
+constexpr const char* kQuitHint = "[backspace] to quit";
 // Offsets from the panel origin; added in double and stored as float.
 constexpr double kBoxCentreDx = 0.115;
 constexpr double kBoxCentreDy = 0.1;
@@ -21,7 +21,7 @@ void drawTitle(const HudView& hud, PanelOrigin origin) {
     drawBox(offset(origin.x, kBoxCentreDx), offset(origin.y, kBoxCentreDy), kBoxWidth, kBoxHeight, kPanelBoxAlpha);
 }
 
-void drawHint(const HudView& hud, PanelOrigin origin, std::string_view text) {
+void drawHint(const HudView& hud, PanelOrigin origin, const char* text) {
     setYellow();
     drawText(origin.x, offset(origin.y, kHintDy), hud.textScale, text);
 }

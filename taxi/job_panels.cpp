@@ -10,7 +10,7 @@ PanelOrigin panelOrigin() { return {mission.settings.hudOriginX, mission.setting
 
 MeterValues meterValues() {
     const Trip& trip = mission.trip;
-    return {mission.destinationName.view(),
+    return {mission.destinationName.chars.data(),
             trip.passengerCount,
             trip.baseFare,
             trip.distanceMetres / kMetresPerMile,
@@ -30,7 +30,7 @@ ResultValues resultValues() {
 }  // namespace
 
 void showTitle() { drawTitle(mission.hud, panelOrigin()); }
-void showHint(std::string_view text) { drawHint(mission.hud, panelOrigin(), text); }
+void showHint(const char* text) { drawHint(mission.hud, panelOrigin(), text); }
 void showQuitHint() { drawQuitHint(mission.hud, panelOrigin()); }
 void showMeter() { drawMeter(mission.hud, panelOrigin(), meterValues()); }
 

@@ -1,12 +1,10 @@
 #pragma once
 // The job's HUD: each panel drawn from the record's values as they stand
 // this frame. The panels themselves (hud/) know nothing of the job.
-#include <string_view>
-
 // The title over the panel box.
 void showTitle();
 // The main hint line.
-void showHint(std::string_view text);
+void showHint(const char* text);
 // "[backspace] to quit".
 void showQuitHint();
 // The fare meter of the current trip.
