@@ -1,10 +1,26 @@
 #include "bench/invoker_cost.h"
 
 #include <bit>
+#include <utility>
 
 #include "bench/instruction_count.h"
 #include "bench/play.h"
 #include "host/natives.h"
+
+namespace {
+// Calls are made ten in a row per turn of the loop, so that the loop's own
+// instructions weigh a tenth of one per call.
+constexpr int kCallsInARow = 10;
+static_assert(kInvokerCalls % kCallsInARow == 0);
+
+template <class Call>
+void callInRows(Call call) {
+    for (int row = 0; row < kInvokerCalls / kCallsInARow; ++row) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) { ((static_cast<void>(I), call()), ...); }(
+            std::make_index_sequence<kCallsInARow>{});
+    }
+}
+}  // namespace
 
 void countInvokerInstructions() {
     // A command with a handle and three outputs, asked about the player's ped.
@@ -14,7 +30,7 @@ void countInvokerInstructions() {
 
     beginInstructionCount();
     toggleInstructionCollection();
-    for (int i = 0; i < kInvokerCalls; ++i) GetPedCoordinates(ped, &at.x, &at.y, &at.z);
+    callInRows([&] { GetPedCoordinates(ped, &at.x, &at.y, &at.z); });
     toggleInstructionCollection();
     endInstructionCount(kInvokeDump);
 
@@ -30,10 +46,10 @@ void countInvokerInstructions() {
 
     beginInstructionCount();
     toggleInstructionCollection();
-    for (int i = 0; i < kInvokerCalls; ++i) {
+    callInRows([&] {
         block.slots[0] = static_cast<std::uint32_t>(ped);  // the result of the previous call overwrote it
         handler(&block);
-    }
+    });
     toggleInstructionCollection();
     endInstructionCount(kDirectDump);
 }

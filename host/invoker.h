@@ -46,8 +46,9 @@ R fromSlot(std::uint32_t slot) {
 }
 
 // Vector results are copied from the last registered to the first; the count
-// is decremented in the block itself so that it ends at 0.
-inline void copyBackVectors(NativeCallContext& ctx) {
+// is decremented in the block itself so that it ends at 0. Out of line: few
+// commands leave vectors, and every command tests for them.
+[[gnu::noinline, gnu::cold]] inline void copyBackVectors(NativeCallContext& ctx) {
     while (ctx.vectorCopyCount > 0) {
         const int k = --ctx.vectorCopyCount;
         if (k >= kNativeVectorCount) continue;  // a count the block cannot hold: nothing to copy
@@ -82,6 +83,6 @@ R invokeNative(NativeHash hash, Args... args) {
     // outputs keep what the caller preset.
     if (!handler) return R();
     handler(&ctx);
-    invoker_detail::copyBackVectors(ctx);
+    if (ctx.vectorCopyCount != 0) [[unlikely]] invoker_detail::copyBackVectors(ctx);
     if constexpr (!std::is_void_v<R>) return invoker_detail::fromSlot<R>(ctx.slots[0]);
 }

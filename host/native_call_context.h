@@ -42,4 +42,6 @@ using NativeHandler = void (*)(NativeCallContext*);
 // The seam between the plug-in and whatever answers its commands. In the
 // plug-in this asks the host's own lookup routine; in the native build the
 // simulated host answers. Null means the host has no handler for the hash.
-NativeHandler findNativeHandler(NativeHash hash);
+// The hash travels in EAX rather than on the stack: every command pays for
+// this call, and each side of the seam is ours.
+[[gnu::regparm(1)]] NativeHandler findNativeHandler(NativeHash hash);
