@@ -81,11 +81,15 @@ TEST_F(Search, PickPedNearRefusesExcludedModelsAndStopsWhenNobodyIsThere) {
     EXPECT_EQ(pickPedNear(node, 50.0f), -1);
     EXPECT_EQ(callsOf(native_hash::FindRandomPedNear), 1) << "no pedestrian: no further draws";
 
-    for (const ModelId refused : excludedPedModels) spawnPed(world, {node.x + 2.0f, node.y, node.z}, refused);
-    beginFrame(world, kFrameMs);
-    AllowRandomPedSearch();
-    EXPECT_EQ(pickPedNear(node, 50.0f), -1);
-    EXPECT_EQ(callsOf(native_hash::FindRandomPedNear), 5) << "five refused draws";
+    // The four pedestrian models never taken, each alone by the point.
+    for (const ModelId refused : {0xF5148AB2u, 0xA576D885u, 0xE9EC3678u, 0xFAAD5B99u}) {
+        const PedHandle ped = spawnPed(world, {node.x + 2.0f, node.y, node.z}, refused);
+        beginFrame(world, kFrameMs);
+        AllowRandomPedSearch();
+        EXPECT_EQ(pickPedNear(node, 50.0f), -1) << std::hex << refused;
+        EXPECT_EQ(callsOf(native_hash::FindRandomPedNear), 5) << "five refused draws of " << std::hex << refused;
+        removePed(world, ped);
+    }
 
     const PedHandle walker = spawnPed(world, {node.x + 2.0f, node.y + 1.0f, node.z + 3.9f}, kWalkerModel);
     beginFrame(world, kFrameMs);
