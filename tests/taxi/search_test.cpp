@@ -1,8 +1,10 @@
 // Looking for passengers: attempt timing, the pedestrian draws, the height
 // tests and the companions.
 #include <cmath>
+#include <limits>
 
 #include "host/natives.h"
+#include "sim/commands/command_slots.h"
 #include "taxi/search.h"
 #include "tests/taxi/job_fixture.h"
 
@@ -72,6 +74,23 @@ TEST_F(Search, HeightAgainstThePathNodeAcceptsFiveAndRejectsMore) {
             EXPECT_EQ(mission.passengers.front(), ped);
         }
     }
+}
+
+TEST_F(Search, APedestrianWhoseHeightReadsNaNIsNotTaken) {
+    findVehicle(world, taxi)->passengerSeats.assign(1, 0);  // room for no companions
+    const PedHandle walker = spawnWalker(4.0f, 40.0f);
+    world.commandAnswered = [](SimWorld&, const CommandCall& call, NativeCallContext& ctx) {
+        if (call.hash != native_hash::GetPedCoordinates) return;
+        for (const int output : {1, 2, 3}) writeOutput<float>(ctx, output, std::numeric_limits<float>::quiet_NaN());
+    };
+    startJob();
+    frame();
+    EXPECT_EQ(callsOf(native_hash::FindRandomPedNear), 5) << "the fifth draw is taken at any height...";
+    EXPECT_TRUE(mission.passengers.empty()) << "...but then fails the height test against the path";
+
+    world.commandAnswered = nullptr;
+    frame(10001);  // the next attempt is due by now
+    EXPECT_EQ(listed(), std::vector<PedHandle>{walker});
 }
 
 TEST_F(Search, PickPedNearRefusesExcludedModelsAndStopsWhenNobodyIsThere) {
