@@ -32,6 +32,6 @@ ctest --preset native -j2
 echo "== tests: native under the sanitizers"
 ctest --preset asan -j2
 echo "== soak under the sanitizers: seed $soak_seed, $soak_fares fares"
-build/asan/dist/voruvoz-sim soak --seed "$soak_seed" --fares "$soak_fares"
+build/asan/dist/voruvoz-sim soak --seed "$soak_seed" --fares "$soak_fares" --require-every-fault
 echo "== tests: plug-in under Wine"
 ctest --preset plugin -j2
