@@ -29,6 +29,7 @@ for preset in native asan plugin; do
 done
 echo "== tests: native"
 ctest --preset native -j2
+bash tests/demo/check_native_demo.sh .
 echo "== tests: native under the sanitizers"
 ctest --preset asan -j2
 echo "== soak under the sanitizers: seed $soak_seed, $soak_fares fares"
