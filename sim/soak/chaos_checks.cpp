@@ -492,7 +492,8 @@ FareVerdicts fareVerdicts(const ChaosChecks& checks) {
     const std::uint32_t closed = checks.fareOpen ? checks.faresBegun - 1 : checks.faresBegun;
     const auto isClosed = [closed](std::uint32_t fare) { return fare >= 1 && fare <= closed; };
     FareVerdicts verdicts;
-    verdicts.failed = static_cast<std::uint32_t>(std::count_if(checks.failedFares.begin(), checks.failedFares.end(), isClosed));
+    verdicts.failed =
+        static_cast<std::uint32_t>(std::count_if(checks.failedFares.begin(), checks.failedFares.end(), isClosed));
     verdicts.passed = faresEnded(checks) - verdicts.failed;
     verdicts.violationsOutside = static_cast<std::size_t>(std::count_if(
         checks.violations.begin(), checks.violations.end(), [&](const Violation& v) { return !isClosed(v.fare); }));

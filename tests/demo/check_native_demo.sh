@@ -20,7 +20,9 @@ fail() {
 
 # The PNG signature, then the width and height from the IHDR chunk.
 is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ]; }
-png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", (($1*256+$2)*256+$3)*256+$4, (($5*256+$6)*256+$7)*256+$8 }'; }
+png_size() {
+  od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", (($1*256+$2)*256+$3)*256+$4, (($5*256+$6)*256+$7)*256+$8 }'
+}
 
 rm -rf "$out"
 mkdir -p "$out"
@@ -30,7 +32,8 @@ bash "$root/tools/demo.sh" --native --out "$out" >"$log" 2>&1 || status=$?
 grep -q 'the day played every kind of fare' "$log" || fail "the demo did not say it played every kind of fare"
 
 fares=$(grep -E '^Fares: ' "$log" || true)
-pattern='^Fares: ([0-9]+) paid \(with a tip: yes, with a companion: yes\); lost: yes; ride abandoned: yes; job quit: yes$'
+pattern='^Fares: ([0-9]+) paid \(with a tip: yes, with a companion: yes\); lost: yes; ride abandoned: yes; '
+pattern+='job quit: yes$'
 [[ $fares =~ $pattern ]] || fail "not every kind of fare: '$fares'"
 paid=${BASH_REMATCH[1]}
 [ "$paid" -ge "$least_paid_fares" ] || fail "$paid paid fares, at least $least_paid_fares expected"
@@ -50,4 +53,5 @@ done
 told=$(grep -oE 'voruvoz-render: [0-9]+ screen pictures' "$log" | grep -oE '[0-9]+' || true)
 [ "$told" = "${#pictures[@]}" ] || fail "${#pictures[@]} pictures written, the renderer told of '$told'"
 
-echo "native demo: $paid paid fares and every other kind; ${#pictures[@]} screen pictures of ${#states[@]} states and the overview in build/demo-check"
+echo "native demo: $paid paid fares and every other kind;" \
+     "${#pictures[@]} screen pictures of ${#states[@]} states and the overview in build/demo-check"

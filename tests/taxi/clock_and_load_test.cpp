@@ -99,7 +99,8 @@ TEST_F(JobTest, ASavedGameLoadedMidRideCostsTheReviewNoTimeEither) {
     EXPECT_EQ(mission.trip.slowTrafficMs, 39000u);
     EXPECT_EQ(review.endTimeMs - review.startTimeMs, mission.trip.slowTrafficMs) << "the meter and the review agree";
     // 39 s against the route at 3.5 m/s, a point per 30 s, never below -2.
-    const float route = std::hypot(mission.destination.x - mission.rideStart.x, mission.destination.y - mission.rideStart.y);
+    const float route =
+        std::hypot(mission.destination.x - mission.rideStart.x, mission.destination.y - mission.rideStart.y);
     const auto allowed = static_cast<std::int32_t>(route / 3.5f);
     EXPECT_EQ(review.timeBonus, std::max((allowed - 39) / 30, -2)) << route << " m";
     EXPECT_GT(review.timeBonus, -2) << "a ride of 39 s over " << route << " m";

@@ -83,9 +83,9 @@ TEST_F(JobTest, BoardingClosesOnceTheTaxiIsMoreThanThirtyFromTheRideStart) {
         car.position = {0.0f, step.fromStart, 0.0f};
         car.speed = 12.0f;
         onFrame();
-        const auto counts = std::count_if(world.commandCalls.begin(), world.commandCalls.end(), [](const CommandCall& call) {
-            return call.hash == native_hash::GetVehiclePassengerCount;
-        });
+        const auto counts =
+            std::count_if(world.commandCalls.begin(), world.commandCalls.end(),
+                          [](const CommandCall& call) { return call.hash == native_hash::GetVehiclePassengerCount; });
         EXPECT_EQ(counts, step.closes ? 1 : 0) << step.fromStart << " m from the start";
         ASSERT_TRUE(mission.riding) << step.fromStart;
     }

@@ -73,7 +73,9 @@ TEST_F(JobTest, TheStartKeyStartsTheJobOnlyAtTheWheelOfOneOfTheThreeTaxis) {
         if (c.seat == Seat::wheel) {
             putPlayerInVehicle(world, vehicle);
         } else {
-            if (c.seat == Seat::backOfSomeoneElses) ASSERT_TRUE(seatPed(world, spawnWalker(0.0f, y), vehicle, kDriverSeat));
+            if (c.seat == Seat::backOfSomeoneElses) {
+                ASSERT_TRUE(seatPed(world, spawnWalker(0.0f, y), vehicle, kDriverSeat));
+            }
             playerLeaveVehicle(world);
             ASSERT_TRUE(seatPed(world, world.playerPed, vehicle, 0));
         }

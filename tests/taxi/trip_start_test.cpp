@@ -157,7 +157,8 @@ TEST_F(TripStart, ChatterComesFromThePassengersEveryFourToTwelveSeconds) {
 // the seconds to the next line, all from the job's engine: the same draws
 // from an engine seeded alike tell which line comes, in the table's order.
 TEST_F(TripStart, ChatterDrawsSpeakerContextAndGapInTurn) {
-    const std::vector<PedHandle> riders = {spawnWalker(5.0f, 25.0f), spawnWalker(6.0f, 25.0f), spawnWalker(7.0f, 25.0f)};
+    const std::vector<PedHandle> riders = {spawnWalker(5.0f, 25.0f), spawnWalker(6.0f, 25.0f),
+                                           spawnWalker(7.0f, 25.0f)};
     setPassengers(riders);
     startFresh();
     constexpr std::uint32_t kSeed = 3;
@@ -176,7 +177,8 @@ TEST_F(TripStart, ChatterDrawsSpeakerContextAndGapInTurn) {
         const std::int32_t gapSeconds = draw(4, 12);
         ASSERT_EQ(world.speech.back().ped, riders[static_cast<std::size_t>(speaker)]) << "line " << line;
         ASSERT_EQ(world.speech.back().context, kChatterContexts[static_cast<std::size_t>(context)]) << "line " << line;
-        ASSERT_EQ(mission.nextChatterTime - world.clockMs, static_cast<std::uint32_t>(gapSeconds) * 1000) << "line " << line;
+        ASSERT_EQ(mission.nextChatterTime - world.clockMs, static_cast<std::uint32_t>(gapSeconds) * 1000)
+            << "line " << line;
         drawn.insert(context);
     }
     EXPECT_EQ(drawn.size(), kChatterContexts.size()) << "every entry of the table came up";
