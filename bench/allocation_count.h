@@ -7,6 +7,14 @@
 void setAllocationCounting(bool on);
 std::size_t countedAllocations();
 
+// What the counter saw of one allocation made with counting on, and of one
+// made inside the host: a counter that works counts 1 and 0.
+struct CounterProof {
+    std::size_t ownCounted = 0;
+    std::size_t hostCounted = 0;
+};
+CounterProof proveAllocationCounter();
+
 // While one of these lives, the simulated host is running (a command lookup
 // or a command handler): what it allocates is the host's, not the plug-in's.
 class HostAllocations {

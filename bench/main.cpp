@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/allocation_count.h"
 #include "bench/instruction_count.h"
 #include "bench/invoker_cost.h"
 #include "bench/measure.h"
@@ -105,7 +106,7 @@ std::optional<double> instructionsPerFrame(const Counts& counts, std::string_vie
 bool printTargets(const std::vector<StateFigures>& figures, std::optional<bool> countsEqual) {
     bool allMet = true;
     fmt::print("\ntargets:\n");
-    for (const TargetResult& t : checkTargets(figures, countsEqual)) {
+    for (const TargetResult& t : checkTargets(figures, proveAllocationCounter(), countsEqual)) {
         fmt::print("  {:<48} {:<18} {}\n", t.target, t.figure, t.met ? "met" : "MISSED");
         allMet = allMet && t.met;
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/allocation_count.h"
 #include "bench/measure.h"
 
 inline constexpr std::uint64_t kIdleCommandsPerFrame = 4;  // the player test (three) and the start key
@@ -25,6 +26,9 @@ struct TargetResult {
     bool met = false;
 };
 
-// Every target that the figures can speak to. countsEqual is whether two
-// counting passes agreed, when two were run.
-std::vector<TargetResult> checkTargets(const std::vector<StateFigures>& figures, std::optional<bool> countsEqual);
+// Every target, each met or missed: a figure that is missing (a state not
+// measured, a callgrind dump not found) or an instruction count of 0 misses
+// its target, as does an allocation counter that did not prove itself.
+// countsEqual is whether two counting passes agreed, when two were run.
+std::vector<TargetResult> checkTargets(const std::vector<StateFigures>& figures, CounterProof counter,
+                                       std::optional<bool> countsEqual);

@@ -12,9 +12,14 @@ inline bool isBefore(std::uint32_t now, std::uint32_t deadline, std::uint32_t lo
     return deadline != 0 && left != 0 && left <= longestWaitMs;
 }
 
+// The clock stands behind `since`: it went backwards (a saved game loaded),
+// as seen across a wrap.
+inline bool wentBack(std::uint32_t now, std::uint32_t since) {
+    return static_cast<std::int32_t>(now - since) < 0;
+}
+
 // Milliseconds from `since` to `now` across a wrap; 0 when the clock went
-// backwards (a saved game loaded), which takes no time off anyone's meter.
+// backwards, which takes no time off anyone's meter.
 inline std::uint32_t elapsedSince(std::uint32_t now, std::uint32_t since) {
-    const std::uint32_t delta = now - since;
-    return static_cast<std::int32_t>(delta) < 0 ? 0u : delta;
+    return wentBack(now, since) ? 0u : now - since;
 }

@@ -21,8 +21,15 @@ constexpr std::int32_t kMarkerAlpha = 64;
 // Slowest speed that still moves the distance meter (units per second).
 constexpr double kMeteredSpeed = 0.05;
 
-void meterFrame(float speed) {
-    const std::uint32_t now = readHostTimeMs();
+// A clock that went back since the previous ride frame costs the ride no
+// time: the meter counts none of the jump, and the review's start moves back
+// with the clock, so that the passenger judges the time actually driven
+// rather than weeks of it.
+void followClockBack(std::uint32_t now) {
+    if (wentBack(now, mission.lastMeterTime)) mission.trip.review.startTimeMs -= mission.lastMeterTime - now;
+}
+
+void meterFrame(std::uint32_t now, float speed) {
     const std::uint32_t dt = elapsedSince(now, mission.lastMeterTime);
     mission.lastMeterTime = now;
     if (isKnown(speed) && static_cast<double>(speed) >= kMeteredSpeed) {
@@ -52,6 +59,8 @@ void rideFrame() {
     GetDistance2D(target.x, target.y, taxi.x, taxi.y, &distance);
     float speed = kNoReading;
     GetVehicleSpeed(mission.taxi, &speed);
+    const std::uint32_t now = readHostTimeMs();
+    followClockBack(now);  // before an arrival reviews the ride
 
     // Paid only on readings the host actually gave: no answer (for the taxi's
     // position too) or a NaN or infinite one never counts as arrived or as
@@ -66,7 +75,7 @@ void rideFrame() {
         showHint("Go to destination");
     }
 
-    meterFrame(speed);
+    meterFrame(now, speed);
     mission.trip.updateFare();
     showMeter();
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, then builds and tests in two
 # lanes side by side, one per core:
-#   linux:   the native build and its tests; the sanitizer build, the same
+#   linux:   the native build, its tests and the native demo; the sanitizer build, the same
 #            tests under AddressSanitizer and UndefinedBehaviorSanitizer and a
 #            chaos soak of 2,000 fares
 #   windows: the plug-in build, a Wine prefix (made while it builds) and the
@@ -80,9 +80,10 @@ fi
 linux_lane() {
   stage "build: native" build native &&
     stage "tests: native" ctest --preset native -j2 &&
+    stage "demo: native" bash tests/demo/check_native_demo.sh . &&
     stage "build: sanitizers" build asan &&
     stage "tests: sanitizers" ctest --preset asan -j2 &&
-    stage "soak: sanitizers" build/asan/dist/voruvoz-sim soak --seed "$soak_seed" --fares "$soak_fares"
+    stage "soak: sanitizers" build/asan/dist/voruvoz-sim soak --seed "$soak_seed" --fares "$soak_fares" --require-every-fault
 }
 
 # The Wine prefix needs nothing built: it is made while the plug-in builds.
@@ -112,7 +113,7 @@ kill "$watcher" 2>/dev/null || true
 
 echo
 echo "== stage times (the two lanes run side by side)"
-for lane_stage in "set-up" "set-up from nothing" "build: native" "tests: native" "build: sanitizers" \
+for lane_stage in "set-up" "set-up from nothing" "build: native" "tests: native" "demo: native" "build: sanitizers" \
   "tests: sanitizers" "soak: sanitizers" "Wine prefix" "build: plug-in" "tests: Wine"; do
   file=$logs/$(tr ' :' '--' <<<"$lane_stage" | tr -s '-').time
   if [ -f "$file" ]; then

@@ -37,9 +37,12 @@ inline constexpr float kResultLabelX = 0.76f;  // left edge of the result panel'
 // The fare rules, as the player is told them: per passenger a flag drop of
 // 2.50, at most 1.00 of surcharge (weekday rush hour 1.00 or night 0.50, never
 // both), 0.40 per fifth of a mile and 0.40 per two minutes in slow traffic.
-// The payout is the fare rounded to whole dollars plus a tip of at most the
-// ride's score. A ride ends paid when the taxi stands within the arrival
-// radius of the destination.
+// The passengers are those aboard when the taxi leaves the pickup spot. Every
+// ride frame the meter takes the taxi's speed: at kMeteredSpeed or faster it
+// adds the frame's seconds times that speed to the distance, below kSlowSpeed
+// it adds the frame's time to the slow traffic. The payout is the fare rounded
+// to whole dollars plus a tip of at most the ride's score. A ride ends paid
+// when the taxi stands within the arrival radius of the destination.
 namespace fare_rules {
 inline constexpr float kFlagDrop = 2.5f;
 inline constexpr float kLargestSurcharge = 1.0f;
@@ -48,6 +51,8 @@ inline constexpr double kFifthsPerMile = 5.0;
 inline constexpr float kPerFifthMile = 0.4f;
 inline constexpr float kSlowSecondsPerCharge = 120.0f;
 inline constexpr float kPerSlowCharge = 0.4f;
+inline constexpr double kMeteredSpeed = 0.05;   // m/s: the slowest speed that moves the distance meter
+inline constexpr float kSlowSpeed = 10.0f;      // m/s: slower is slow traffic
 inline constexpr float kStandingSpeed = 0.05f;  // m/s: slower counts as standing
 inline constexpr float kArrivalRadius = 60.0f;  // m
 // The best review a ride can get: driving skill 3, car condition 1,

@@ -375,6 +375,14 @@ Chaos makeChaos(const ChaosSettings& settings, std::uint32_t seed) {
     return chaos;
 }
 
+std::vector<std::string_view> faultKindsNeverInjected(const Chaos& chaos) {
+    std::vector<std::string_view> never;
+    for (std::size_t k = 0; k < kFaultKindCount; ++k) {
+        if (chaos.settings.rates[k] > 0.0 && chaos.injected[k] == 0) never.push_back(kFaultNames[k]);
+    }
+    return never;
+}
+
 bool chaosBeforeJob(Chaos& chaos, SimWorld& world, Autopilot& pilot) {
     for (int* framesLeft : {&chaos.missingFramesLeft, &chaos.nullTextFramesLeft, &chaos.bentFramesLeft,
                             &chaos.seatFramesLeft, &chaos.repeatFramesLeft}) {

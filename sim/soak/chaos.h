@@ -85,6 +85,9 @@ struct Chaos {
 };
 
 Chaos makeChaos(const ChaosSettings& settings, std::uint32_t seed);
+// The names of the kinds chosen for the run (a chance above 0) that were
+// never injected, in the order of kFaultNames.
+std::vector<std::string_view> faultKindsNeverInjected(const Chaos& chaos);
 
 // Faults of the world and the clock, before the job's frame. True when a
 // saved game was loaded: the host then runs its game-start event.

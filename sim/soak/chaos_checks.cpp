@@ -6,7 +6,7 @@
 //   [SECTION] Payment
 //   [SECTION] The ride as the world drove it
 //   [SECTION] Fares
-//   [SECTION] Release, markers, revenue
+//   [SECTION] Release, markers, the quit, revenue
 //   [SECTION] What the job asked, and the frame checked
 #include "sim/soak/chaos_checks.h"
 
@@ -31,6 +31,9 @@ using namespace fare_rules;
 constexpr std::size_t kMostGroups = 1;
 constexpr std::size_t kMostMarkers = 2;
 constexpr std::uint64_t kLongestFareMs = 30 * 60 * 1000;
+// Room below the least fare, so that sums equal but for their last bits do
+// not round to different dollars.
+constexpr float kLeastFareRoom = 0.01f;
 
 // ---------------------------------------------------------------------------
 // [SECTION] Helpers: reports and reading the frame
@@ -93,6 +96,7 @@ void notePhase(AskedThisFrame& asked, NativeHash hash) {
     if (hash == nh::DrawColouredMarker) asked.rideFrame = true;
     if (hash == nh::SetBlipDisplay || hash == nh::SetBlipScale) asked.leadTaken = true;
     if (hash == nh::AddPlayerMoney) asked.payment = true;
+    if (hash == nh::CreateGroup) asked.jobStarted = true;
 }
 
 void markKeptPedsUnreleasable(ChaosChecks& checks, const SimWorld& world) {
@@ -128,6 +132,25 @@ LargestPayout largestPayout(const RideRecord& ride) {
     score += static_cast<float>(ride.wantedShed * kPointsPerWantedLevel);
     const std::int32_t tip = std::max(truncated(score), 0);
     return {fare, truncated(std::roundf(fare)), tip, truncated(std::roundf(fare) + static_cast<float>(tip))};
+}
+
+struct LeastFare {
+    float fare = 0.0f;
+    std::int32_t fareRounded = 0;  // the least fare part of the payout
+    std::int32_t passengers = 0;
+};
+
+// The least fare the rules give for the ride as the meter read it: the
+// passengers aboard when the boarding closed (the lead alone when it never
+// closed), no surcharge, the distance and slow traffic from the speeds read.
+LeastFare leastFare(const RideRecord& ride) {
+    const std::int32_t passengers = ride.chargedPassengers.value_or(1);
+    const float n = static_cast<float>(passengers);
+    const float distanceFare =
+        static_cast<float>(ride.leastMetres / kMetresPerMile * kFifthsPerMile) * kPerFifthMile * n;
+    const float slowFare = static_cast<float>(ride.leastSlowMs) / 1000.0f / kSlowSecondsPerCharge * kPerSlowCharge * n;
+    const float fare = n * kFlagDrop + distanceFare + slowFare;
+    return {fare, std::max(truncated(std::roundf(fare - kLeastFareRoom)), 0), passengers};
 }
 
 // The fare meter as drawn this frame, for the context of a payment.
@@ -199,6 +222,14 @@ void checkPayment(ChaosChecks& checks, const SimWorld& world, const MoneyPayment
                                    ride.destination ? distance2D(ride.start, *ride.destination) : 0.0f,
                                    meterShown(world)));
     }
+    const LeastFare least = leastFare(ride);
+    if (std::int64_t{payment.amount} - tip.value_or(0) < least.fareRounded) {
+        report(checks, fmt::format("${} paid where the rules give at least ${}{} (fare ${:.2f} for {} aboard, "
+                                   "{:.0f} m and {} s in slow traffic at the speeds read; the meter shows: {})",
+                                   payment.amount, least.fareRounded, tip ? fmt::format(" + the tip ${}", *tip) : "",
+                                   least.fare, least.passengers, ride.leastMetres, ride.leastSlowMs / 1000,
+                                   meterShown(world)));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -215,16 +246,25 @@ void startRide(ChaosChecks& checks, const SimWorld& world) {
     checks.ride = ride;
 }
 
+double metresAt(float speed, std::uint32_t dt) {
+    return static_cast<double>(static_cast<float>(dt) / 1000.0f) * static_cast<double>(speed);
+}
+
 // The job meters a ride frame by the speed it reads times the time since the
-// previous ride frame; the world allows that or the way the taxi actually
-// went, whichever is longer.
-void meterRideFrame(RideRecord& ride, const SimWorld& world, const SimVehicle& taxi) {
+// previous ride frame. At most, the world allows that or the way the taxi
+// actually went, whichever is longer; at least, the rules give what the
+// speed the host answered makes (nothing for a speed not answered or not
+// finite).
+void meterRideFrame(RideRecord& ride, const SimWorld& world, const SimVehicle& taxi,
+                    std::optional<float> speedRead) {
     const std::uint32_t dt = elapsedSince(world.clockMs, ride.lastMeterMs);
-    const float speed = std::fabs(taxi.speed);
-    const double byReading = static_cast<double>(static_cast<float>(dt) / 1000.0f) * static_cast<double>(speed);
     const double driven = distance2D(ride.lastMeterAt, taxi.position);
-    ride.meteredMetres += std::max(byReading, driven);
+    ride.meteredMetres += std::max(metresAt(std::fabs(taxi.speed), dt), driven);
     ride.meteredMs += dt;
+    if (speedRead && std::isfinite(*speedRead)) {
+        if (static_cast<double>(*speedRead) >= kMeteredSpeed) ride.leastMetres += metresAt(*speedRead, dt);
+        if (*speedRead < kSlowSpeed) ride.leastSlowMs += dt;
+    }
     ride.lastMeterMs = world.clockMs;
     ride.lastMeterAt = taxi.position;
 }
@@ -236,7 +276,9 @@ void followRide(ChaosChecks& checks, const SimWorld& world, std::int32_t wantedB
     const SimVehicle* taxi = vehicleOf(world, checks.taxi);
     if (taxi == nullptr) return;
     if (!ride.destination && !world.drawnMarkers.empty()) ride.destination = world.drawnMarkers.back().position;
-    if (checks.asked.rideFrame && !checks.asked.tripStart) meterRideFrame(ride, world, *taxi);
+    if (checks.asked.rideFrame && !checks.asked.tripStart) meterRideFrame(ride, world, *taxi, checks.asked.speedRead);
+    if (checks.asked.passengersAboard) ride.chargedPassengers = checks.asked.passengersAboard;
+    if (checks.asked.passengerCountUnanswered) ride.chargedPassengers = 0;
     for (const PedHandle occupant : taxi->passengerSeats) {
         if (occupant != 0) ride.carried.insert(occupant);
     }
@@ -303,6 +345,21 @@ void checkCount(ChaosChecks& checks, const Map& objects, std::set<Handle>& stran
     for (const auto& entry : objects) stranded.insert(entry.first);
 }
 
+// Once the job has quit it reads the start key again, holding nothing: no
+// marker and no group may be left but those the host could not remove.
+void checkQuitLeftNothing(ChaosChecks& checks, const SimWorld& world) {
+    if (!checks.asked.idleTick || checks.asked.jobStarted) return;
+    const auto left = [&](const auto& objects, auto& stranded, const char* what) {
+        std::erase_if(stranded, [&](auto handle) { return !objects.contains(handle); });
+        const std::size_t count = objects.size() - stranded.size();
+        if (count == 0) return;
+        report(checks, fmt::format("{} {} left after the job quit", count, what));
+        for (const auto& entry : objects) stranded.insert(entry.first);
+    };
+    left(world.blips, checks.strandedBlips, "map markers");
+    left(world.groups, checks.strandedGroups, "ped groups");
+}
+
 std::optional<double> shownRevenue(const SimWorld& world) {
     const auto& texts = world.drawnTexts;
     for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
@@ -351,13 +408,19 @@ void trackKeptPeds(ChaosChecks& checks, const SimWorld& world) {
 // [SECTION] What the job asked, and the frame checked
 // ---------------------------------------------------------------------------
 
-void watchAnswered(ChaosChecks& checks, const SimWorld& world, const CommandCall& call, const NativeCallContext&) {
+void watchAnswered(ChaosChecks& checks, const SimWorld& world, const CommandCall& call, const NativeCallContext& ctx) {
     AskedThisFrame& asked = checks.asked;
     notePhase(asked, call.hash);
     if (call.hash == nh::IsKeyPressed && slotInt(call, 0) == keys::kStart) asked.idleTick = true;
     if (call.hash == nh::MakePedKeptByScript) asked.madeKept.push_back(slotInt(call, 0));
     if (call.hash == nh::AddBlipForCoord) {
         asked.destinationMarker = Vec3{slotFloat(call, 0), slotFloat(call, 1), slotFloat(call, 2)};
+    }
+    if (call.hash == nh::GetVehicleSpeed) {
+        if (const float* speed = argPointer<const float>(ctx, 1)) asked.speedRead = *speed;
+    }
+    if (call.hash == nh::GetVehiclePassengerCount) {
+        if (const std::int32_t* aboard = argPointer<const std::int32_t>(ctx, 1)) asked.passengersAboard = *aboard;
     }
     if (call.hash == nh::AddPlayerMoney && slotInt(call, 0) != world.playerIndex) {
         asked.moneySentAstray += slotInt(call, 1);
@@ -367,7 +430,7 @@ void watchAnswered(ChaosChecks& checks, const SimWorld& world, const CommandCall
     }
     if (isOrder(call.hash)) {
         const PedHandle ped = slotInt(call, call.hash == nh::AddPedToGroup ? 1 : 0);
-        if (!world.peds.contains(ped) && !asked.existenceUnanswered) {
+        if (!world.peds.contains(ped)) {
             report(checks, fmt::format("{} given to ped {}, which does not exist", orderName(call.hash), ped));
         }
     }
@@ -378,7 +441,7 @@ void watchUnanswered(ChaosChecks& checks, const SimWorld& world, NativeHash hash
     notePhase(asked, hash);
     if (hash == nh::AddPlayerMoney) asked.paymentUnanswered = true;
     if (hash == nh::GetPlayerIndex) asked.playerIndexUnanswered = true;
-    if (hash == nh::DoesPedExist) asked.existenceUnanswered = true;
+    if (hash == nh::GetVehiclePassengerCount) asked.passengerCountUnanswered = true;
     if (hash == nh::DoesPedExist || hash == nh::ReleasePed) markKeptPedsUnreleasable(checks, world);
     if (hash == nh::RemoveBlip) {
         for (const auto& entry : world.blips) checks.strandedBlips.insert(entry.first);
@@ -408,6 +471,7 @@ void checkFrame(ChaosChecks& checks, const SimWorld& world) {
     followRide(checks, world, checks.wantedLevel);
     checks.wantedLevel = world.wantedLevel;
     checkReleased(checks, world);
+    checkQuitLeftNothing(checks, world);
     checkCount(checks, world.groups, checks.strandedGroups, kMostGroups, "ped groups");
     checkCount(checks, world.blips, checks.strandedBlips, kMostMarkers, "map markers");
     checkRevenue(checks, world);
@@ -420,4 +484,18 @@ std::uint32_t faresEnded(const ChaosChecks& checks) {
     std::uint32_t ended = 0;
     for (const std::uint32_t n : checks.faresEnded) ended += n;
     return ended;
+}
+
+FareVerdicts fareVerdicts(const ChaosChecks& checks) {
+    // Fares are numbered from 1 as their leads are taken; all but an open
+    // one have ended.
+    const std::uint32_t closed = checks.fareOpen ? checks.faresBegun - 1 : checks.faresBegun;
+    const auto isClosed = [closed](std::uint32_t fare) { return fare >= 1 && fare <= closed; };
+    FareVerdicts verdicts;
+    verdicts.failed =
+        static_cast<std::uint32_t>(std::count_if(checks.failedFares.begin(), checks.failedFares.end(), isClosed));
+    verdicts.passed = faresEnded(checks) - verdicts.failed;
+    verdicts.violationsOutside = static_cast<std::size_t>(std::count_if(
+        checks.violations.begin(), checks.violations.end(), [&](const Violation& v) { return !isClosed(v.fare); }));
+    return verdicts;
 }

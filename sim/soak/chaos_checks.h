@@ -8,17 +8,24 @@
 // - release: every ped the job kept is let go again once the job holds no
 //   passengers (searching, result screen, idle);
 // - markers: at most one ped group and at most two map markers exist;
+// - quit: once the job has quit (it reads the start key again and does not
+//   start), no map marker and no ped group is left, and (by the release
+//   check) no kept ped;
 // - payment: money arrives only in a frame in which the taxi stands within the
 //   arrival radius of the destination marker, at most once per ride, never
 //   more than the fare rules allow for the passengers carried, the distance
-//   and time the world drove, and the largest tip the ride could earn;
+//   and time the world drove, and the largest tip the ride could earn, and
+//   never less than they give for the passengers aboard when the boarding
+//   closed and the speeds the meter read;
 // - revenue: the money that arrived since the last game start is the revenue
 //   the result panel shows;
 // - orders: no order goes to a ped that does not exist at that moment.
 // A host fault that makes a check meaningless is accounted for, never
 // reported: a ped whose release the host could not take, a marker or group
-// the host could not remove, money the host could not pay out, an order
-// given after the host left the existence test unanswered.
+// the host could not remove, money the host could not pay out, a passenger
+// count or a speed the host did not answer (the job then charges for
+// nobody, or meters nothing that frame). An existence test the host left
+// unanswered excuses no order: the job reads it as "no such ped".
 //
 // A fare that drags on for half an hour of game time (say a dead passenger
 // holds the taxi's only seat, and the job, as it should, waits for a free
@@ -49,6 +56,9 @@ struct RideRecord {
     std::set<PedHandle> carried;       // every ped seen in a passenger seat of the taxi
     double meteredMetres = 0.0;        // the most the meter may have counted
     std::uint64_t meteredMs = 0;
+    double leastMetres = 0.0;          // the least it must have counted, from the speeds it read
+    std::uint64_t leastSlowMs = 0;
+    std::optional<std::int32_t> chargedPassengers;  // aboard when the boarding closed; 0 when the host did not say
     std::uint32_t lastMeterMs = 0;     // the clock at the latest ride frame
     Vec3 lastMeterAt{};
     std::int32_t wantedShed = 0;       // the world's wanted level drops during the ride
@@ -61,10 +71,13 @@ struct AskedThisFrame {
     bool rideFrame = false;      // the destination marker: a ride frame
     bool leadTaken = false;      // the passenger marker: the search took a lead
     bool idleTick = false;       // the start key: the job was idle
+    bool jobStarted = false;     // a new passenger group: the start key started the job
     bool payment = false;
     bool paymentUnanswered = false;
-    bool existenceUnanswered = false;
     bool playerIndexUnanswered = false;
+    std::optional<std::int32_t> passengersAboard;  // the taxi's passengers as counted when the boarding closed
+    bool passengerCountUnanswered = false;
+    std::optional<float> speedRead;         // the taxi's speed as the host gave it to the job
     std::vector<PedHandle> madeKept;
     std::optional<Vec3> destinationMarker;
     double moneySentAstray = 0.0;  // paid to a player that is not ours
@@ -112,3 +125,14 @@ void watchGameStart(ChaosChecks& checks);
 void checkFrame(ChaosChecks& checks, const SimWorld& world);
 
 std::uint32_t faresEnded(const ChaosChecks& checks);
+
+// Every fare that ended either passed or failed (a violation was found while
+// it was under way or on its result screen), so passed + failed is the fares
+// ended. Violations before the first fare or in the one still under way are
+// counted apart.
+struct FareVerdicts {
+    std::uint32_t passed = 0;
+    std::uint32_t failed = 0;
+    std::size_t violationsOutside = 0;
+};
+FareVerdicts fareVerdicts(const ChaosChecks& checks);

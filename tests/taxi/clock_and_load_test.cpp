@@ -1,5 +1,8 @@
 // The host clock wraps at 2^32 and jumps when a saved game is loaded; the
 // game-start event comes with every load.
+#include <algorithm>
+#include <cmath>
+
 #include "host/natives.h"
 #include "sim/world/steering.h"
 #include "tests/taxi/job_fixture.h"
@@ -76,6 +79,31 @@ TEST_F(JobTest, ASavedGameLoadedMidRideChargesNothingForTheJumpBack) {
     EXPECT_LT(mission.trip.total - before.total, 0.01f);
     driveFrames(*this, world, taxi, 30);
     EXPECT_GT(mission.trip.distanceMetres, before.distanceMetres) << "the meter carries on";
+}
+
+TEST_F(JobTest, ASavedGameLoadedMidRideCostsTheReviewNoTimeEither) {
+    startRide();
+    SimVehicle& car = *findVehicle(world, taxi);
+    car.drive = {};
+    // Standing still, so that the slow-traffic meter counts every metered millisecond.
+    for (int i = 0; i < 20; ++i) frame(1000);
+    world.clockMs -= 3'600'000;  // a save from an hour earlier
+    onGameStart();
+    for (int i = 0; i < 19; ++i) frame(1000);  // the first of them is the jump: no time
+    beginFrame(world, 1000);
+    car.position = mission.destination;
+    onFrame();
+    ASSERT_EQ(world.payments.size(), 1u);
+
+    const TripReview& review = mission.trip.review;
+    EXPECT_EQ(mission.trip.slowTrafficMs, 39000u);
+    EXPECT_EQ(review.endTimeMs - review.startTimeMs, mission.trip.slowTrafficMs) << "the meter and the review agree";
+    // 39 s against the route at 3.5 m/s, a point per 30 s, never below -2.
+    const float route =
+        std::hypot(mission.destination.x - mission.rideStart.x, mission.destination.y - mission.rideStart.y);
+    const auto allowed = static_cast<std::int32_t>(route / 3.5f);
+    EXPECT_EQ(review.timeBonus, std::max((allowed - 39) / 30, -2)) << route << " m";
+    EXPECT_GT(review.timeBonus, -2) << "a ride of 39 s over " << route << " m";
 }
 
 TEST_F(JobTest, ASavedGameLoadedOnTheResultScreenDoesNotHoldItForAnHour) {

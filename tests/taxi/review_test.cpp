@@ -12,8 +12,8 @@ struct ReviewInputs {
     float dirt = 0.0f;
     std::int32_t wealthAtStart = 0;
     std::int32_t wealthAtEnd = 0;
-    std::int32_t wantedShed = 0;
-    std::int32_t wantedAtEnd = 0;
+    std::int32_t wantedAtStart = 0;
+    std::int32_t wantedAtEnd = 0;  // seen once during the ride too, when it differs
     float routeDistance = 0.0f;
     std::uint32_t elapsedMs = 0;
 };
@@ -31,25 +31,55 @@ public:
         return {};
     }
 
+    // A ride reviewed as the job reviews it: the record is made at the trip
+    // start (readings of the taxi, the wealth, the route and the wanted
+    // level), the wanted level is followed during the ride, and the end is
+    // read `elapsedMs` later.
     TripReview evaluate(const ReviewInputs& in) {
         SimVehicle& car = *findVehicle(world, taxi);
-        TripReview review;
-        review.vehicle = taxi;
-        review.player = world.playerIndex;
-        review.healthAtStart = in.healthAtStart;
-        review.wealthAtStart = in.wealthAtStart;
-        review.wantedShed = in.wantedShed;
-        review.routeDistance = in.routeDistance;
-        review.expectedSeconds = static_cast<std::int32_t>(in.routeDistance / review.expectedSpeed);
-        review.startTimeMs = world.clockMs - in.elapsedMs;
+        car.health = in.healthAtStart;
+        car.position = districtOfWealth(in.wealthAtStart);
+        setWantedLevel(world, in.wantedAtStart);
+        const Vec3 origin = car.position;  // whole numbers: the route below is exact
+        TripReview review(taxi, origin, Vec3{origin.x + in.routeDistance, origin.y, origin.z});
+
+        setWantedLevel(world, in.wantedAtEnd);
+        review.trackWanted();
+        world.clockMs += in.elapsedMs;
         car.health = in.healthAtEnd;
         car.dirt = in.dirt;
         car.position = districtOfWealth(in.wealthAtEnd);
-        setWantedLevel(world, in.wantedAtEnd);
         review.evaluate();
         return review;
     }
 };
+
+TEST_F(Review, TheTripStartTakesItsReadings) {
+    SimVehicle& car = *findVehicle(world, taxi);
+    car.health = 870;
+    car.position = districtOfWealth(2);
+    setWantedLevel(world, 3);
+    const Vec3 origin = car.position;
+    const Vec3 destination{origin.x + 300.0f, origin.y + 400.0f, origin.z};
+    const TripReview review(taxi, origin, destination);
+
+    EXPECT_EQ(review.vehicle, taxi);
+    EXPECT_EQ(review.origin.x, origin.x);
+    EXPECT_EQ(review.destination.y, destination.y);
+    EXPECT_EQ(review.startTimeMs, world.clockMs);
+    EXPECT_EQ(review.healthAtStart, 870);
+    EXPECT_EQ(review.wealthAtStart, 2);
+    EXPECT_EQ(review.routeDistance, 500.0f);
+    EXPECT_EQ(review.expectedSeconds, 142) << "500 m at 3.5 m/s, truncated";
+    EXPECT_EQ(review.player, world.playerIndex);
+    EXPECT_EQ(review.wantedLast, 3);
+    EXPECT_EQ(review.wantedShed, 0);
+    // Nothing of the end yet.
+    EXPECT_EQ(review.healthAtEnd, 1000);
+    EXPECT_EQ(review.endTimeMs, 0u);
+    EXPECT_EQ(review.score, 0);
+    EXPECT_EQ(review.tip, 0);
+}
 
 TEST_F(Review, WorkedExampleScoresElevenAndTipsThreeToEleven) {
     ReviewInputs in;
@@ -104,8 +134,9 @@ TEST_F(Review, PartsFollowTheReadings) {
          3.0f, 0, -2},
         {"59 s faster", with([](ReviewInputs& in) { in.elapsedMs = 41000; }), 1.0f, 3.0f, 0, 1},
         {"29 s faster", with([](ReviewInputs& in) { in.elapsedMs = 71000; }), 1.0f, 3.0f, 0, 0},
-        {"wanted 2 kept all the way", with([](ReviewInputs& in) { in.wantedAtEnd = 2; }), 1.0f, 3.0f, -6, 0},
-        {"wanted 2 shed to 0", with([](ReviewInputs& in) { in.wantedShed = 2; }), 1.0f, 3.0f, 6, 0},
+        {"wanted 2 kept all the way", with([](ReviewInputs& in) { in.wantedAtStart = 2; in.wantedAtEnd = 2; }), 1.0f,
+         3.0f, -6, 0},
+        {"wanted 2 shed to 0", with([](ReviewInputs& in) { in.wantedAtStart = 2; }), 1.0f, 3.0f, 6, 0},
     };
     for (const Case& c : cases) {
         const TripReview r = evaluate(c.in);

@@ -1,8 +1,10 @@
 // Looking for passengers: attempt timing, the pedestrian draws, the height
 // tests and the companions.
 #include <cmath>
+#include <limits>
 
 #include "host/natives.h"
+#include "sim/commands/command_slots.h"
 #include "taxi/search.h"
 #include "tests/taxi/job_fixture.h"
 
@@ -74,6 +76,23 @@ TEST_F(Search, HeightAgainstThePathNodeAcceptsFiveAndRejectsMore) {
     }
 }
 
+TEST_F(Search, APedestrianWhoseHeightReadsNaNIsNotTaken) {
+    findVehicle(world, taxi)->passengerSeats.assign(1, 0);  // room for no companions
+    const PedHandle walker = spawnWalker(4.0f, 40.0f);
+    world.commandAnswered = [](SimWorld&, const CommandCall& call, NativeCallContext& ctx) {
+        if (call.hash != native_hash::GetPedCoordinates) return;
+        for (const int output : {1, 2, 3}) writeOutput<float>(ctx, output, std::numeric_limits<float>::quiet_NaN());
+    };
+    startJob();
+    frame();
+    EXPECT_EQ(callsOf(native_hash::FindRandomPedNear), 5) << "the fifth draw is taken at any height...";
+    EXPECT_TRUE(mission.passengers.empty()) << "...but then fails the height test against the path";
+
+    world.commandAnswered = nullptr;
+    frame(10001);  // the next attempt is due by now
+    EXPECT_EQ(listed(), std::vector<PedHandle>{walker});
+}
+
 TEST_F(Search, PickPedNearRefusesExcludedModelsAndStopsWhenNobodyIsThere) {
     const Vec3 node = searchNode();
     beginFrame(world, kFrameMs);
@@ -81,11 +100,15 @@ TEST_F(Search, PickPedNearRefusesExcludedModelsAndStopsWhenNobodyIsThere) {
     EXPECT_EQ(pickPedNear(node, 50.0f), -1);
     EXPECT_EQ(callsOf(native_hash::FindRandomPedNear), 1) << "no pedestrian: no further draws";
 
-    for (const ModelId refused : excludedPedModels) spawnPed(world, {node.x + 2.0f, node.y, node.z}, refused);
-    beginFrame(world, kFrameMs);
-    AllowRandomPedSearch();
-    EXPECT_EQ(pickPedNear(node, 50.0f), -1);
-    EXPECT_EQ(callsOf(native_hash::FindRandomPedNear), 5) << "five refused draws";
+    // The four pedestrian models never taken, each alone by the point.
+    for (const ModelId refused : {0xF5148AB2u, 0xA576D885u, 0xE9EC3678u, 0xFAAD5B99u}) {
+        const PedHandle ped = spawnPed(world, {node.x + 2.0f, node.y, node.z}, refused);
+        beginFrame(world, kFrameMs);
+        AllowRandomPedSearch();
+        EXPECT_EQ(pickPedNear(node, 50.0f), -1) << std::hex << refused;
+        EXPECT_EQ(callsOf(native_hash::FindRandomPedNear), 5) << "five refused draws of " << std::hex << refused;
+        removePed(world, ped);
+    }
 
     const PedHandle walker = spawnPed(world, {node.x + 2.0f, node.y + 1.0f, node.z + 3.9f}, kWalkerModel);
     beginFrame(world, kFrameMs);

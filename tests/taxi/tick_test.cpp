@@ -50,6 +50,50 @@ TEST_F(JobTest, TheStartKeyOutsideATaxiDoesNothing) {
     EXPECT_FALSE(mission.cachedIsTaxi);
 }
 
+TEST_F(JobTest, TheStartKeyStartsTheJobOnlyAtTheWheelOfOneOfTheThreeTaxis) {
+    enum class Seat { wheel, back, backOfSomeoneElses };
+    struct Case {
+        const char* what;
+        ModelId model;
+        Seat seat;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"taxi 0xC703DB5F", 0xC703DB5F, Seat::wheel, true},
+        {"taxi 0x480DAF95", 0x480DAF95, Seat::wheel, true},
+        {"taxi 0x705A3E41", 0x705A3E41, Seat::wheel, true},
+        {"an ordinary car", sim_models::kSaloon, Seat::wheel, false},
+        {"in the back of a taxi nobody drives", 0xC703DB5F, Seat::back, false},
+        {"in the back of a taxi someone else drives", 0x480DAF95, Seat::backOfSomeoneElses, false},
+    };
+    float y = 100.0f;
+    for (const Case& c : cases) {
+        y += 100.0f;
+        const VehicleHandle vehicle = spawnVehicle(world, onStreet(0.0f, y), 0.0f, c.model, 3);
+        if (c.seat == Seat::wheel) {
+            putPlayerInVehicle(world, vehicle);
+        } else {
+            if (c.seat == Seat::backOfSomeoneElses) {
+                ASSERT_TRUE(seatPed(world, spawnWalker(0.0f, y), vehicle, kDriverSeat));
+            }
+            playerLeaveVehicle(world);
+            ASSERT_TRUE(seatPed(world, world.playerPed, vehicle, 0));
+        }
+        mission = MissionState{};
+        onGameStart();
+        frameWithKey(kStartKey);
+        EXPECT_EQ(mission.active, c.starts) << c.what;
+        EXPECT_EQ(mission.cachedIsTaxi, c.starts) << c.what;
+        if (c.starts) {
+            EXPECT_EQ(mission.taxi, vehicle) << c.what;
+            EXPECT_NE(findGroup(world, mission.passengerGroup), nullptr) << c.what;
+        } else {
+            EXPECT_TRUE(world.drawnTexts.empty()) << c.what;
+        }
+        unseatPed(world, world.playerPed);
+    }
+}
+
 TEST_F(JobTest, RestartingInTheSameTaxiSkipsTheDriverAndModelQuestions) {
     startJob();
     EXPECT_EQ(callsOf(world, native_hash::GetVehicleModel), 1);

@@ -1,14 +1,27 @@
 // Drawing the destination, and the passengers' chatter on the way.
+#include <array>
 #include <bit>
+#include <random>
 #include <set>
+#include <string_view>
 
 #include "host/natives.h"
 #include "taxi/chatter.h"
-#include "taxi/speech.h"
 #include "taxi/trip_start.h"
 #include "tests/taxi/job_fixture.h"
 
 namespace {
+
+// The passengers' chatter contexts, index 0 to 26.
+constexpr std::array<std::string_view, 27> kChatterContexts = {
+    "CRASH_CAR",       "CRASH_GENERIC",        "MOBILE_CHAT",        "MOBILE_OUTRO",
+    "MOBILE_UH_HUHABUSE_DRIVER", "BLOCKED_GENERIC", "BLOCKED_PED",   "BLOCKED_VEHICLE",
+    "BUMP",            "GAME_PLAYING_WELL",    "GAME_WON",           "GANG_WATCH_THIS_GUY",
+    "GENERIC_HI",      "GENERIC_YES",          "JACKING_GENERIC_BACK", "JEERING",
+    "MOVE_IN",         "ORDER_DRIVE_THROUGH",  "PLAYER_OVER_THERE",  "PLAYER_UP_THERE",
+    "POOL_FLUKE_SHOT", "POOL_MISS_EASY_SHOT",  "POOL_POT_DIFFICULT_SHOT", "SAVED",
+    "SHIT",            "SHOCKED",              "TWO_WAY_PHONE_CHAT",
+};
 
 class TripStart : public JobTest {
 public:
@@ -135,10 +148,40 @@ TEST_F(TripStart, ChatterComesFromThePassengersEveryFourToTwelveSeconds) {
         EXPECT_EQ(world.speech.size(), before + 1) << "nothing before the next line is due";
     }
     EXPECT_FALSE(contexts.contains("THANKS"));
-    EXPECT_GT(contexts.size(), 20u);
     for (const std::string& c : contexts) {
-        EXPECT_NE(std::find(speechContexts.begin(), speechContexts.end(), c), speechContexts.end()) << c;
+        EXPECT_NE(std::find(kChatterContexts.begin(), kChatterContexts.end(), c), kChatterContexts.end()) << c;
     }
+}
+
+// Each line draws the speaker, then the context's index in the table, then
+// the seconds to the next line, all from the job's engine: the same draws
+// from an engine seeded alike tell which line comes, in the table's order.
+TEST_F(TripStart, ChatterDrawsSpeakerContextAndGapInTurn) {
+    const std::vector<PedHandle> riders = {spawnWalker(5.0f, 25.0f), spawnWalker(6.0f, 25.0f),
+                                           spawnWalker(7.0f, 25.0f)};
+    setPassengers(riders);
+    startFresh();
+    constexpr std::uint32_t kSeed = 3;
+    jobRandom.seed(kSeed);
+    std::mt19937 mirror(kSeed);
+    const auto draw = [&mirror](std::int32_t low, std::int32_t high) {
+        return std::uniform_int_distribution<std::int32_t>(low, high)(mirror);
+    };
+
+    std::set<std::int32_t> drawn;
+    for (int line = 0; line < 300; ++line) {
+        world.clockMs = mission.nextChatterTime;
+        passengerChatter();
+        const std::int32_t speaker = draw(0, 2);
+        const std::int32_t context = draw(0, 26);
+        const std::int32_t gapSeconds = draw(4, 12);
+        ASSERT_EQ(world.speech.back().ped, riders[static_cast<std::size_t>(speaker)]) << "line " << line;
+        ASSERT_EQ(world.speech.back().context, kChatterContexts[static_cast<std::size_t>(context)]) << "line " << line;
+        ASSERT_EQ(mission.nextChatterTime - world.clockMs, static_cast<std::uint32_t>(gapSeconds) * 1000)
+            << "line " << line;
+        drawn.insert(context);
+    }
+    EXPECT_EQ(drawn.size(), kChatterContexts.size()) << "every entry of the table came up";
 }
 
 }  // namespace

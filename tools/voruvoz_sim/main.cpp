@@ -18,13 +18,14 @@ void printUsage(std::FILE* out) {
         "      lost, abandoned, then quit), print its timeline and totals, and\n"
         "      write the last frame of every screen state to a draw trace;\n"
         "      --frame-times: time the job's frames and print them per state\n"
-        "  soak [--seed S] [--fares N] [--faults LIST]\n"
+        "  soak [--seed S] [--fares N] [--faults LIST] [--require-every-fault]\n"
         "      play N fares (default 1000) on a host that injects faults, check\n"
         "      every frame against the job's promises and report what broke;\n"
         "      LIST is all (default), none, or kinds separated by commas, each\n"
         "      with an optional =CHANCE per frame: vanish, die, hostile, wreck,\n"
         "      leave, keys, missing, null-text, non-finite, seats, repeat-ped,\n"
-        "      reuse, wrap, load\n"
+        "      reuse, wrap, load; --require-every-fault: fail when a kind of the\n"
+        "      list was never injected\n"
         "\n"
         "  --help   this text\n",
         out);

@@ -61,9 +61,12 @@ int runSoakCommand(int argc, char** argv) {
     std::uint32_t seed = 1;
     std::uint32_t fares = kMostFaresDefault;
     std::string faultList = "all";
+    bool requireEveryFault = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--seed") {
+        if (arg == "--require-every-fault") {
+            requireEveryFault = true;
+        } else if (arg == "--seed") {
             if (!numberOption(kCommand, argc, argv, i, seed)) return 2;
         } else if (arg == "--fares") {
             if (!numberOption(kCommand, argc, argv, i, fares)) return 2;
@@ -117,13 +120,18 @@ int runSoakCommand(int argc, char** argv) {
 
     printReport(run, frames, run.checks.gameMs, seconds);
     if (stalled) std::printf("stopped: no fare ended in %llu frames\n", static_cast<unsigned long long>(kMostFramesPerFare));
-    const ChaosChecks& checks = run.checks;
-    const std::uint32_t closed = checks.fareOpen ? checks.faresBegun - 1 : checks.faresBegun;
-    std::uint32_t failedClosed = 0;
-    for (const std::uint32_t fare : checks.failedFares) {
-        if (fare >= 1 && fare <= closed) ++failedClosed;
+    const std::vector<std::string_view> neverInjected = faultKindsNeverInjected(run.chaos);
+    if (requireEveryFault) {
+        for (const std::string_view kind : neverInjected) {
+            std::printf("fault kind '%.*s' was never injected\n", static_cast<int>(kind.size()), kind.data());
+        }
     }
-    const auto failed = static_cast<std::uint32_t>(checks.failedFares.size());
-    std::printf("%u passed, %u failed\n", ended - failedClosed, failed);
-    return checks.violations.empty() && !stalled ? 0 : 1;
+    const FareVerdicts verdicts = fareVerdicts(run.checks);
+    if (verdicts.violationsOutside > 0) {
+        std::printf("%zu violations outside the fares ended (before the first or in the one under way)\n",
+                    verdicts.violationsOutside);
+    }
+    std::printf("%u passed, %u failed\n", verdicts.passed, verdicts.failed);
+    const bool faultsMissed = requireEveryFault && !neverInjected.empty();
+    return run.checks.violations.empty() && !stalled && !faultsMissed ? 0 : 1;
 }

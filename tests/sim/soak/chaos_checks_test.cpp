@@ -2,6 +2,7 @@
 // host fault made impossible. A scripted stand-in for the job asks the host
 // what the job would.
 #include <functional>
+#include <set>
 #include <string>
 
 #include "host/natives.h"
@@ -14,6 +15,15 @@
 namespace {
 
 namespace nh = native_hash;
+
+// How the ten ride frames of the stand-in go: their length, the taxi's
+// speed, and whether the boarding closes (who is aboard is counted) in the
+// first of them.
+struct RideFrames {
+    std::uint32_t frameMs = 1000;
+    float speed = 0.0f;
+    bool closesBoarding = false;
+};
 
 class ChaosChecksTest : public SimHostTest {
 protected:
@@ -54,13 +64,16 @@ protected:
         return ped;
     }
 
-    // A ride with one passenger to a point `ahead` metres up the street,
-    // standing for ten one-second ride frames; or with the passenger out of
-    // the taxi before the ride begins.
-    PedHandle ride(float ahead, bool passengerAboard = true) {
+    // A ride with one passenger to a point `ahead` metres up the street, the
+    // stand-in reading the taxi's speed every ride frame as the meter does
+    // (standing for ten one-second frames unless told otherwise); or with
+    // the passenger out of the taxi before the ride begins. The taxi ends
+    // standing where the ride began.
+    PedHandle ride(float ahead, bool passengerAboard = true, RideFrames frames = {}) {
         const PedHandle passenger = seatedPassenger();
         if (!passengerAboard) unseatPed(world, passenger);
-        const Vec3 at = findVehicle(world, taxi)->position;
+        SimVehicle& car = *findVehicle(world, taxi);
+        const Vec3 at = car.position;
         destination = {at.x, at.y + ahead, at.z};
         frame([&] {
             float ground = 0.0f;
@@ -68,7 +81,20 @@ protected:
             BlipHandle blip = 0;
             AddBlipForCoord(destination.x, destination.y, destination.z, &blip);
         });
-        for (int i = 0; i < 10; ++i) frame([&] { drawMarker(); });
+        car.speed = frames.speed;
+        for (int i = 0; i < 10; ++i) {
+            frame(
+                [&] {
+                    drawMarker();
+                    float speed = 0.0f;
+                    GetVehicleSpeed(taxi, &speed);
+                    std::int32_t aboard = 0;
+                    if (i == 0 && frames.closesBoarding) GetVehiclePassengerCount(taxi, &aboard);
+                },
+                frames.frameMs);
+        }
+        car.position = at;
+        car.speed = 0.0f;
         return passenger;
     }
     void drawMarker() { DrawColouredMarker(destination.x, destination.y, destination.z, 0.0f, 0.0f, 128, 128, 0, 64); }
@@ -129,6 +155,55 @@ INSTANTIATE_TEST_SUITE_P(
                       PaymentCase{"AFareTooLargeBesideASmallTip", 40.0f, 0.0f, 10, 2, "where the rules allow"},
                       PaymentCase{"ATipBeyondTheBestReview", 40.0f, 0.0f, 20, 17, "where the rules allow"}),
     [](const ::testing::TestParamInfo<PaymentCase>& info) { return std::string(info.param.name); });
+
+// The least the rules give: the flag drop of each passenger aboard when the
+// boarding closed (the lead alone when it never did), the distance and the
+// slow traffic the speeds read make; no surcharge and no tip.
+struct LeastPaymentCase {
+    const char* name;
+    int aboard;                    // passengers seated before the ride
+    bool closesBoarding;
+    std::uint32_t frameMs;         // each of the ten ride frames
+    float speed;                   // the taxi's, all ride long
+    std::set<NativeHash> missing;  // commands the host answers with no handler during the ride
+    std::int32_t amount;
+    const char* reported;  // part of the violation, or "" for none
+};
+
+class LeastPaymentChecks : public ChaosChecksTest, public ::testing::WithParamInterface<LeastPaymentCase> {};
+
+TEST_P(LeastPaymentChecks, MoneyNeverFallsShortOfTheRules) {
+    const LeastPaymentCase& c = GetParam();
+    for (int i = 1; i < c.aboard; ++i) seatedPassenger();
+    world.missingHashes = c.missing;
+    ride(40.0f, true, {c.frameMs, c.speed, c.closesBoarding});
+    world.missingHashes.clear();
+    pay(c.amount);
+    if (*c.reported == '\0') {
+        EXPECT_TRUE(checks.violations.empty()) << checks.violations.front().what;
+    } else {
+        EXPECT_TRUE(reported(c.reported)) << c.name;
+        EXPECT_EQ(checks.violations.size(), 1u) << checks.violations.front().what;
+    }
+}
+
+// Three aboard for a tenth of a second: 7.50. Ten minutes standing: 2.50 +
+// 2.00. Twelve kilometres (ten minutes at 20 m/s): 2.50 + 14.91. Least
+// amounts are rounded from a cent below.
+INSTANTIATE_TEST_SUITE_P(
+    Payments, LeastPaymentChecks,
+    ::testing::Values(
+        LeastPaymentCase{"ThreeFlagDrops", 3, true, 10, 0.0f, {}, 7, ""},
+        LeastPaymentCase{"ADollarShortOfThreeFlagDrops", 3, true, 10, 0.0f, {}, 6, "at least $7"},
+        LeastPaymentCase{"TenMinutesInSlowTraffic", 1, false, 60000, 0.0f, {}, 4, ""},
+        LeastPaymentCase{"ADollarShortOfTenMinutesInSlowTraffic", 1, false, 60000, 0.0f, {}, 3, "at least $4"},
+        LeastPaymentCase{"TwelveKilometres", 1, false, 60000, 20.0f, {}, 17, ""},
+        LeastPaymentCase{"ADollarShortOfTwelveKilometres", 1, false, 60000, 20.0f, {}, 16, "at least $17"},
+        LeastPaymentCase{"NoSpeedAnsweredNothingMetered", 1, false, 60000, 20.0f, {native_hash::GetVehicleSpeed}, 2,
+                         ""},
+        LeastPaymentCase{"NoPassengerCountAnsweredNobodyCharged", 1, true, 1000, 0.0f,
+                         {native_hash::GetVehiclePassengerCount}, 0, ""}),
+    [](const ::testing::TestParamInfo<LeastPaymentCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ChaosChecksTest, MoneyForARideThatCarriedNobodyIsReported) {
     ride(40.0f, false);
@@ -236,19 +311,69 @@ TEST_F(ChaosChecksTest, MarkersTheHostCouldNotRemoveAreExcused) {
     EXPECT_TRUE(checks.violations.empty());
 }
 
-TEST_F(ChaosChecksTest, OrdersToPedsThatDoNotExistAreReportedUnlessTheHostWouldNotSay) {
+TEST_F(ChaosChecksTest, OrdersToPedsThatDoNotExistAreReportedEvenWhenTheHostWouldNotSay) {
     const PedHandle lead = spawnPed(world, onStreet(5.0f, 30.0f), sim_models::kOrdinaryPeds[0]);
     constexpr PedHandle kGone = 0x7777;
+    frame([&] {
+        if (DoesPedExist(lead)) TaskFollowPed(lead, lead, 1.5f);
+    });
+    EXPECT_TRUE(checks.violations.empty()) << "an order to a ped that exists";
     frame([&] { TaskFollowPed(kGone, lead, 1.5f); });
     EXPECT_TRUE(reported("TaskFollowPed given to ped 30583"));
 
+    // Without an answer the job reads "no such ped": ordering it anyway is
+    // the job's fault, not the host's.
     checks.violations.clear();
     world.missingHashes = {nh::DoesPedExist};
     frame([&] {
-        if (DoesPedExist(kGone)) TaskFollowPed(kGone, lead, 1.5f);  // no answer: the handle's low byte says yes
+        DoesPedExist(kGone);
+        TaskLookAtPed(kGone, lead);
     });
-    EXPECT_TRUE(checks.violations.empty());
+    EXPECT_TRUE(reported("TaskLookAtPed given to ped 30583"));
 }
+
+struct QuitCase {
+    const char* name;
+    bool removesMarker;
+    bool removesGroup;
+    std::set<NativeHash> missing;  // commands the host answers with no handler when the job quits
+    const char* reported;          // part of the violation, or "" for none
+};
+
+class QuitChecks : public ChaosChecksTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitChecks, NothingOfTheJobIsLeftOnceItHasQuit) {
+    const QuitCase& c = GetParam();
+    GroupHandle group = 0;
+    BlipHandle marker = 0;
+    frame([&] {  // the start key starts the job: a group, soon a marker
+        IsKeyPressed(18);
+        CreateGroup(&group);
+        AddBlipForCoord(1.0f, 2.0f, 3.0f, &marker);
+    });
+    EXPECT_TRUE(checks.violations.empty()) << "the frame that starts the job";
+    world.missingHashes = c.missing;
+    frame([&] {  // the quit
+        if (c.removesMarker) RemoveBlip(marker);
+        if (c.removesGroup && DoesGroupExist(group)) RemoveGroup(group);
+    });
+    world.missingHashes.clear();
+    frame([] { IsKeyPressed(18); });  // idle again
+    if (*c.reported == '\0') {
+        EXPECT_TRUE(checks.violations.empty()) << checks.violations.front().what;
+    } else {
+        EXPECT_TRUE(reported(c.reported)) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quits, QuitChecks,
+    ::testing::Values(QuitCase{"EverythingRemoved", true, true, {}, ""},
+                      QuitCase{"AMarkerLeft", false, true, {}, "1 map markers left after the job quit"},
+                      QuitCase{"AGroupLeft", true, false, {}, "1 ped groups left after the job quit"},
+                      QuitCase{"TheHostCouldNotRemoveTheMarker", true, true, {nh::RemoveBlip}, ""},
+                      QuitCase{"TheHostWouldNotSayTheGroupExists", true, true, {nh::DoesGroupExist}, ""}),
+    [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ChaosChecksTest, FaresAreBookedByHowTheyEnd) {
     const auto takeLead = [] { SetBlipScale(0, 0.7f); };
@@ -266,6 +391,29 @@ TEST_F(ChaosChecksTest, FaresAreBookedByHowTheyEnd) {
     EXPECT_EQ(checks.faresBegun, 3u);
     EXPECT_EQ(checks.faresEnded, (std::array<std::uint32_t, kFareEndCount>{1, 1, 1}));
     EXPECT_TRUE(checks.violations.empty());
+}
+
+TEST_F(ChaosChecksTest, EveryFareEndedPassesOrFailsAndOtherViolationsAreCountedApart) {
+    const auto takeLead = [] { SetBlipScale(0, 0.7f); };
+    pay(1);  // before the first fare
+    frame(takeLead);
+    const PedHandle passenger = ride(40.0f);
+    pay(10);
+    pay(10);  // fare 1, paid twice
+    frame([&] {
+        PedHandle copy = passenger;
+        ReleasePed(&copy);
+    });
+    frame(takeLead);
+    frame([] { DisplayText(0.76f, 0.81f, "Fare lost :("); });  // fare 2, clean
+    frame(takeLead);
+    frame([] { TaskTurnToFacePed(0x7777, 0); });  // fare 3, still under way: an order to nobody
+    ASSERT_EQ(faresEnded(checks), 2u);
+    const FareVerdicts verdicts = fareVerdicts(checks);
+    EXPECT_EQ(verdicts.passed, 1u);
+    EXPECT_EQ(verdicts.failed, 1u);
+    EXPECT_EQ(verdicts.passed + verdicts.failed, faresEnded(checks));
+    EXPECT_EQ(verdicts.violationsOutside, 2u);
 }
 
 }  // namespace

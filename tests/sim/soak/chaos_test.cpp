@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/natives.h"
 #include "sim/soak/chaos.h"
@@ -50,6 +51,17 @@ protected:
         return chaosBeforeJob(chaos, world, pilot);
     }
 };
+
+TEST_F(ChaosTest, KindsChosenButNeverInjectedAreNamed) {
+    ChaosSettings settings;
+    settings.rates[static_cast<std::size_t>(FaultKind::die)] = 1.0;
+    settings.rates[static_cast<std::size_t>(FaultKind::wrap)] = 1.0;  // strikes only while a ride is under way
+    chaos = makeChaos(settings, 3);
+    EXPECT_EQ(faultKindsNeverInjected(chaos), (std::vector<std::string_view>{"die", "wrap"}));
+    strike();
+    EXPECT_TRUE(findPed(world, passenger)->dead);
+    EXPECT_EQ(faultKindsNeverInjected(chaos), std::vector<std::string_view>{"wrap"});
+}
 
 struct StrikeCase {
     FaultKind kind;
