@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "host/call_hooks_win.h"
 #include "host/host_address_table.h"
 
 namespace {
@@ -41,8 +42,13 @@ HostVersion detectHostVersion() {
 
 void cacheHostAddresses() {
     if (hostAddressesCached) return;
-    hostVersionState = hostStateFor(detectHostVersion());
     hostImageBase = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
+    std::int32_t state = hostStateFor(detectHostVersion());
+    // The version names the build; its call sites confirm it. An executable
+    // with a supported version but other code at the build's offsets counts
+    // as unsupported: nothing of it is read, called or patched.
+    if (state != kHostStateUnsupported && !callSitesHookable(state, hostImageBase)) state = kHostStateUnsupported;
+    hostVersionState = state;
     hostAddressesCached = true;
 }
 
