@@ -29,9 +29,11 @@ constexpr std::string_view kDumpTotals = "totals: ";
 // growth of the client's stack with such a handler inside its generated
 // code, finds the control word changed on the way out and stops. Without
 // FXSR qemu saves and restores the FPU with fsave and frstor alone, which
-// keeps it. A native kernel ignores the variable.
+// keeps it. The build does its float and double arithmetic in SSE2, so the
+// emulated CPU keeps SSE and SSE2 (and valgrind with it). A native kernel
+// ignores the variable.
 constexpr const char* kQemuCpuVariable = "QEMU_CPU";
-constexpr const char* kQemuCpuWithoutFxsr = "pentium2,-fxsr";
+constexpr const char* kQemuCpuWithoutFxsr = "pentium2,-fxsr,+sse,+sse2";
 
 std::vector<std::string> valgrindCommand(const std::filesystem::path& dumps, const std::string& self,
                                          const std::vector<std::string>& passArguments) {

@@ -24,7 +24,7 @@ void pluginStart() {
 
     cacheHostAddresses();
     if (hostVersionState == HostBuild::unsupported) return;
-    installCallHooks();
+    if (!installCallHooks()) return;
     addListener(frameEvent, &onFrame);
     addListener(gameStartEvent, &onGameStart);
 }

@@ -10,8 +10,10 @@ std::uintptr_t pluginImageEnd = 0;
 
 extern "C" {
 SiteEntry siteSeen;
+SiteReturn siteReturned;
 std::uint32_t siteCallerEsp = 0;
 std::uintptr_t siteCallTarget = 0;
+bool lookupTrashesAll = false;
 }
 
 std::uint32_t hostFunctionResult(int function) { return 0x600D0000u + static_cast<std::uint32_t>(function); }
@@ -19,6 +21,7 @@ std::uint32_t hostFunctionResult(int function) { return 0x600D0000u + static_cas
 std::uint32_t hostFunctionRan(int function) {
     observed.lastFunction = function;
     ++observed.functionRuns;
+    ++observed.runsOfFunction[function];
     const HostLayout& layout = function < kSiteCount ? kLayout1070 : kLayout1080;
     observed.scriptThreadAtFunction = scriptThreadVariable(layout);
     return hostFunctionResult(function);
@@ -45,12 +48,15 @@ NativeHandler hostLookupHash(NativeHash hash) {
 //   kept for the caller like any C function keeps them.
 //
 // hostLookupRoutine: the host's lookup takes the hash in ESI and returns
-// the handler in EAX. ECX and EDX are kept too, so that the plug-in can
-// rely on nothing but ESI and EAX changing.
+// the handler in EAX. On the way out it leaves garbage in ECX and EDX and,
+// with lookupTrashesAll, in EBX, ESI, EDI and EBP too: the plug-in may rely
+// on nothing but ESP.
 //
 // executeSite: loads the seven general-purpose registers from *load and
 // calls the site; the site's own call runs (through the plug-in, once
-// patched) and its ret brings us back with the host's EAX.
+// patched) and its ret brings us back with the host's EAX. EBX, ESI, EDI,
+// EBP and ESP as they came back go to siteReturned; ESP is then reset from
+// siteCallerEsp, so that a wrong one is reported rather than crashing here.
 asm(R"(
     .text
     .globl _hostSiteCommon, _hostLookupRoutine, _executeSite
@@ -79,8 +85,6 @@ _hostSiteCommon:
     ret
 
 _hostLookupRoutine:
-    pushl %ecx
-    pushl %edx
     pushl %ebp
     movl %esp, %ebp
     andl $-16, %esp
@@ -89,9 +93,15 @@ _hostLookupRoutine:
     call _hostLookupHash
     movl %ebp, %esp
     popl %ebp
-    popl %edx
-    popl %ecx
-    ret
+    movl $0xC1C1C1C1, %ecx
+    movl $0xD2D2D2D2, %edx
+    cmpb $0, _lookupTrashesAll
+    je 1f
+    movl $0xB3B3B3B3, %ebx
+    movl $0xE4E4E4E4, %esi
+    movl $0xF5F5F5F5, %edi
+    movl $0x06060606, %ebp
+1:  ret
 
 _executeSite:
     pushl %ebp
@@ -110,6 +120,12 @@ _executeSite:
     movl 0(%eax), %eax
     movl %esp, _siteCallerEsp
     call *_siteCallTarget
+    movl %ebx, _siteReturned+0
+    movl %esi, _siteReturned+4
+    movl %edi, _siteReturned+8
+    movl %ebp, _siteReturned+12
+    movl %esp, _siteReturned+16
+    movl _siteCallerEsp, %esp
     popl %edi
     popl %esi
     popl %ebx

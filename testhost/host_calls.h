@@ -24,6 +24,16 @@ struct SiteEntry {
     std::uint32_t returnAddress;
 };
 
+// What the host code after a site gets back: the registers every call must
+// keep (written by executeSite).
+struct SiteReturn {
+    std::uint32_t ebx;
+    std::uint32_t esi;
+    std::uint32_t edi;
+    std::uint32_t ebp;
+    std::uint32_t esp;
+};
+
 struct HostObservations {
     std::uint32_t lookups = 0;
     // The running build's script-thread variable at each lookup.
@@ -32,6 +42,7 @@ struct HostObservations {
     std::uint32_t lookupsWithOtherThread = 0;
     int lastFunction = -1;  // layout * 8 + site of the host function that ran last
     std::uint32_t functionRuns = 0;
+    std::uint32_t runsOfFunction[16] = {};  // by layout * 8 + site
     void* scriptThreadAtFunction = nullptr;
 };
 
@@ -49,10 +60,18 @@ std::uint32_t hostFunctionResult(int function);
 
 extern "C" {
 extern SiteEntry siteSeen;
+extern SiteReturn siteReturned;
 extern std::uint32_t siteCallerEsp;  // ESP at the runner's call of the site
 
+// How much the host's lookup routine leaves behind in registers besides its
+// answer in EAX. It always fills ECX and EDX with garbage, as the calling
+// convention allows any routine; with this set it also overwrites EBX, ESI
+// (the hash), EDI and EBP, which only its own convention could allow.
+extern bool lookupTrashesAll;
+
 // Runs the site at `site` with the registers loaded from `load`; returns
-// EAX as the host code after the site sees it.
+// EAX as the host code after the site sees it, and leaves the registers it
+// must keep in siteReturned.
 std::uint32_t executeSite(std::uintptr_t site, const GeneralRegisters* load);
 
 // Entered through the thunks the sites call, with n pushed.

@@ -130,4 +130,15 @@ bool prepareHostImage() {
     return protectedAll;
 }
 
+bool setSiteOpcode(const HostLayout& layout, int site, std::uint8_t opcode) {
+    std::uint8_t* code = at(layout.sites[site]);
+    DWORD previous = 0;
+    if (!VirtualProtect(code, 1, PAGE_EXECUTE_READWRITE, &previous)) return false;
+    code[0] = opcode;
+    DWORD unused = 0;
+    VirtualProtect(code, 1, previous, &unused);
+    FlushInstructionCache(GetCurrentProcess(), code, 1);
+    return true;
+}
+
 std::vector<std::uint8_t> regionBytes() { return {region, region + kRegionSize}; }

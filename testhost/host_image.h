@@ -42,5 +42,10 @@ void* hostScriptThread();
 // is not laid out as the offsets need.
 bool prepareHostImage();
 
+// Puts another opcode in front of a site's displacement (E9 makes the call
+// a jump to the same function), as a rebuilt executable might have it.
+// False when the site's page cannot be written.
+bool setSiteOpcode(const HostLayout& layout, int site, std::uint8_t opcode);
+
 // Every byte of the region, for comparing before and after.
 std::vector<std::uint8_t> regionBytes();

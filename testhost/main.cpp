@@ -4,9 +4,20 @@
 // host's call sites in their order, checking what the plug-in does at every
 // boundary. The simulated world answers the plug-in's commands.
 //
-//   testhost-<variant>.exe probe [--frames N]   the binding checks
-//   testhost-<variant>.exe fare [--frames N]    the same, while the autopilot plays until a fare is paid
+//   testhost-<variant>.exe probe [options]   the binding checks
+//   testhost-<variant>.exe fare [options]    the same, while the autopilot plays until a fare is paid
 //   testhost-<variant>.exe day [--seed S] [--trace FILE] [--frame-times]   the scripted day of fares (day_play.h)
+//
+// Options of probe and fare, each making the host harder on the plug-in:
+//   --frames N          at most N frames (probe 300, fare 20000)
+//   --second-mod        another mod (second-mod.dll) chains the build's eight sites before the
+//                       plug-in loads; its functions must still run at every site
+//   --site-not-a-call   the build's last site holds a jump where the build has a call, as in a
+//                       rebuilt executable with the same file version: the plug-in must stay inert
+//   --hostile-lookup    the command lookup routine also overwrites EBX, ESI, EDI and EBP
+//   --x87-single        the host thread's x87 unit runs at 24-bit precision, as graphics
+//                       runtimes leave the thread they render from
+// The two that alter the sites need a supported build.
 //
 // Prints one line per check and "checks <n> failed <k>"; exits 1 when a
 // check failed, 2 on a bad command line or image.
@@ -33,10 +44,12 @@
 #include "sim/world/world_helpers.h"
 #include "testhost/checks.h"
 #include "testhost/day_play.h"
+#include "testhost/exception_watch.h"
 #include "testhost/host_calls.h"
 #include "testhost/host_image.h"
 #include "testhost/memory_survey.h"
 #include "testhost/own_version.h"
+#include "testhost/x87_control.h"
 
 namespace {
 
@@ -46,10 +59,16 @@ constexpr std::uint32_t kStartClockMs = 1'000'000;
 constexpr std::uint32_t kLoadTimeCommands = 2;  // the job's trip record asks for the day and the hour
 constexpr std::uintptr_t kCallLength = 5;
 constexpr std::uint8_t kCallRel32 = 0xE8;
+constexpr std::uint8_t kJmpRel32 = 0xE9;
+constexpr int kChangedSite = kGameStartSite;  // the last one the plug-in would patch
 
 struct Options {
     std::string scenario;
     int frames = 0;
+    bool secondMod = false;
+    bool siteNotACall = false;
+    bool hostileLookup = false;
+    bool x87Single = false;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -58,14 +77,27 @@ bool parseOptions(int argc, char** argv, Options& options) {
     if (options.scenario != "probe" && options.scenario != "fare") return false;
     options.frames = options.scenario == "probe" ? 300 : 20000;
     for (int i = 2; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--frames" && i + 1 < argc) {
+        const std::string_view arg = argv[i];
+        if (arg == "--frames" && i + 1 < argc) {
             options.frames = std::atoi(argv[++i]);
+        } else if (arg == "--second-mod") {
+            options.secondMod = true;
+        } else if (arg == "--site-not-a-call") {
+            options.siteNotACall = true;
+        } else if (arg == "--hostile-lookup") {
+            options.hostileLookup = true;
+        } else if (arg == "--x87-single") {
+            options.x87Single = true;
         } else {
             return false;
         }
     }
     return options.frames > 0;
 }
+
+// The x87 control word the host thread runs with, from before the plug-in
+// loads: nothing the plug-in does may change it.
+std::uint16_t hostControlWord = 0;
 
 // A supported build drives its own sites and variables; any other version
 // drives both builds' so that nothing the plug-in could patch goes unseen.
@@ -173,6 +205,11 @@ GeneralRegisters sentinels(int function, int frame) {
 
 bool sameRegisters(const GeneralRegisters& a, const GeneralRegisters& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+std::string describe(const GeneralRegisters& r) {
+    return fmt::format("eax {:#x} ebx {:#x} ecx {:#x} edx {:#x} esi {:#x} edi {:#x} ebp {:#x}", r.eax, r.ebx, r.ecx,
+                       r.edx, r.esi, r.edi, r.ebp);
+}
+
 // Executes one call site and checks what reached the host function and what
 // came back. `hooked`: the plug-in has this build's sites.
 void runSite(Checks& checks, const HostLayout& layout, int site, bool hooked, int frame) {
@@ -190,20 +227,29 @@ void runSite(Checks& checks, const HostLayout& layout, int site, bool hooked, in
            fmt::format("{}: function {} ran, {} runs", where, observed.lastFunction,
                        observed.functionRuns - before.functionRuns));
     if (isAfterSite(site)) {
-        expect(checks, "after sites pass the host object in ECX", siteSeen.registers.ecx == load.ecx, where);
+        // The plug-in calls the host function itself, so the stack and the
+        // return address are its own; every register is the host's, the
+        // object in ECX among them.
+        expect(checks, "after sites reach the host function with every register as the host set it",
+               sameRegisters(siteSeen.registers, load), fmt::format("{}: {}", where, describe(siteSeen.registers)));
         expect(checks, "after sites return the host function's EAX", eax == hostFunctionResult(function),
                fmt::format("{}: EAX {:#x}", where, eax));
     } else {
         expect(checks, "before sites reach the host function with every register unchanged",
                sameRegisters(siteSeen.registers, load) && siteSeen.esp == siteCallerEsp - 8 &&
                    siteSeen.returnAddress == siteAddress(layout, site) + kCallLength,
-               fmt::format("{}: eax {:#x} ebx {:#x} ecx {:#x} edx {:#x} esi {:#x} edi {:#x} ebp {:#x} esp {:+d} "
-                           "return {:#x}",
-                           where, siteSeen.registers.eax, siteSeen.registers.ebx, siteSeen.registers.ecx,
-                           siteSeen.registers.edx, siteSeen.registers.esi, siteSeen.registers.edi,
-                           siteSeen.registers.ebp, static_cast<int>(siteSeen.esp - siteCallerEsp),
-                           siteSeen.returnAddress));
+               fmt::format("{}: {} esp {:+d} return {:#x}", where, describe(siteSeen.registers),
+                           static_cast<int>(siteSeen.esp - siteCallerEsp), siteSeen.returnAddress));
     }
+    expect(checks, "every site gives back EBX, ESI, EDI, EBP and ESP as the host loaded them",
+           siteReturned.ebx == load.ebx && siteReturned.esi == load.esi && siteReturned.edi == load.edi &&
+               siteReturned.ebp == load.ebp && siteReturned.esp == siteCallerEsp,
+           fmt::format("{}: ebx {:#x} esi {:#x} edi {:#x} ebp {:#x} esp {:+d}", where, siteReturned.ebx,
+                       siteReturned.esi, siteReturned.edi, siteReturned.ebp,
+                       static_cast<int>(siteReturned.esp - siteCallerEsp)));
+    const std::uint16_t controlWord = x87ControlWord();
+    expect(checks, "the x87 control word stays as the host set it", controlWord == hostControlWord,
+           fmt::format("{}: {:#06x}, was {:#06x}", where, controlWord, hostControlWord));
 
     const std::uint32_t commands = observed.lookups - before.lookups;
     const bool listened = hooked && (site == kFrameSite || site == kGameStartSite);
@@ -244,40 +290,90 @@ std::optional<long> shownRevenue(const SimWorld& world) {
     return std::nullopt;
 }
 
+// Loads second-mod.dll and has it chain the build's eight sites; its pass
+// counter, or null when that failed.
+using ChainCallSites = bool (*)(const std::uintptr_t* sites, int count);
+using ChainPasses = std::uint32_t (*)(int site);
+
+ChainPasses chainThroughSecondMod(const HostLayout& layout) {
+    HMODULE mod = LoadLibraryW(L"second-mod.dll");
+    if (mod == nullptr) return nullptr;
+    const auto chain = reinterpret_cast<ChainCallSites>(reinterpret_cast<void*>(GetProcAddress(mod, "chainCallSites")));
+    const auto passes = reinterpret_cast<ChainPasses>(reinterpret_cast<void*>(GetProcAddress(mod, "chainPasses")));
+    std::uintptr_t sites[kSiteCount];
+    for (int site = 0; site < kSiteCount; ++site) sites[site] = siteAddress(layout, site);
+    if (chain == nullptr || passes == nullptr || !chain(sites, kSiteCount)) return nullptr;
+    return passes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "day") return playDayCommand(argc - 2, argv + 2);
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s probe|fare [--frames N]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s probe|fare [--frames N] [--second-mod] [--site-not-a-call] [--hostile-lookup] "
+                     "[--x87-single]\n",
+                     argv[0]);
         return 2;
     }
     const auto version = ownFileVersion();
     const std::vector<const HostLayout*> layouts = layoutsFor(version);
-    const HostLayout* hooked = layouts.size() == 1 ? layouts[0] : nullptr;
+    const HostLayout* supported = layouts.size() == 1 ? layouts[0] : nullptr;
     const std::string versionText =
         version ? fmt::format("{}.{}.{}.{}", (*version)[0], (*version)[1], (*version)[2], (*version)[3]) : "none";
     std::printf("host version %s drives build%s", versionText.c_str(), layouts.size() == 1 ? "" : "s");
     for (const HostLayout* l : layouts) std::printf(" %d", l->build);
     std::printf("\n");
+    if ((options.secondMod || options.siteNotACall) && supported == nullptr) {
+        std::fprintf(stderr, "testhost: --second-mod and --site-not-a-call need a supported build\n");
+        return 2;
+    }
     if (!prepareHostImage()) return 2;
+    if (options.siteNotACall && !setSiteOpcode(*supported, kChangedSite, kJmpRel32)) {
+        std::fprintf(stderr, "testhost: cannot change site %d\n", kChangedSite + 1);
+        return 2;
+    }
+    // The build the plug-in should hook: none where the code is not the build's.
+    const HostLayout* hooked = options.siteNotACall ? nullptr : supported;
+    const auto runs = [&](const HostLayout& layout, int site) {
+        return !(options.siteNotACall && &layout == supported && site == kChangedSite);
+    };
 
     SimWorld world(kWorldSeed);
     setUpScene(world, options.scenario == "fare");
     attachWorld(&world);
     for (const HostLayout* l : layouts) clockVariable(*l) = world.clockMs;
     runningLayout = layouts[0];
+    lookupTrashesAll = options.hostileLookup;
 
     Checks checks;
+    ChainPasses secondModPasses = nullptr;
+    if (options.secondMod) {
+        secondModPasses = chainThroughSecondMod(*supported);
+        expect(checks, "the second mod chains the build's eight sites", secondModPasses != nullptr);
+        if (secondModPasses == nullptr) return reportChecks(checks) == 0 ? 0 : 1;
+    }
+    if (options.x87Single) {
+        setX87ControlWord(static_cast<std::uint16_t>((x87ControlWord() & ~kX87PrecisionMask) | kX87Precision24));
+        expect(checks, "the host thread runs at 24-bit x87 precision",
+               (x87ControlWord() & kX87PrecisionMask) == kX87Precision24,
+               fmt::format("control word {:#06x}", x87ControlWord()));
+    }
+    hostControlWord = x87ControlWord();
+    std::printf("x87 control word %#06x\n", hostControlWord);
     const std::vector<std::uint8_t> imageBefore = regionBytes();
     const std::vector<DWORD> protectionsBefore = pageProtections(regionBegin(), regionEnd());
     const std::vector<MemoryRegion> writableCodeBefore = writableCodeRegions();
+    watchExceptions();
 
     HMODULE plugin = LoadLibraryW(L"voruvoz.dll");
     expect(checks, "the plug-in loads", plugin != nullptr, fmt::format("error {}", GetLastError()));
     if (plugin == nullptr) return reportChecks(checks) == 0 ? 0 : 1;
     moduleRange(plugin, pluginImageBegin, pluginImageEnd);
+    expect(checks, "loading the plug-in leaves the x87 control word as the host set it",
+           x87ControlWord() == hostControlWord, fmt::format("{:#06x}", x87ControlWord()));
 
     const std::uint32_t loadCommands = observed.lookups;
     if (hooked != nullptr) {
@@ -295,7 +391,9 @@ int main(int argc, char** argv) {
     checkThreadNotifications(checks);
 
     // The game starts, then runs its frames.
-    for (const HostLayout* l : layouts) runSite(checks, *l, kGameStartSite, l == hooked, 0);
+    for (const HostLayout* l : layouts) {
+        if (runs(*l, kGameStartSite)) runSite(checks, *l, kGameStartSite, l == hooked, 0);
+    }
     Autopilot pilot;
     std::optional<std::int32_t> paid;
     std::optional<long> shown;
@@ -304,7 +402,7 @@ int main(int argc, char** argv) {
         for (const HostLayout* l : layouts) {
             clockVariable(*l) = world.clockMs;
             for (int site = 0; site < kSiteCount; ++site) {
-                if (site != kGameStartSite) runSite(checks, *l, site, l == hooked, frame);
+                if (site != kGameStartSite && runs(*l, site)) runSite(checks, *l, site, l == hooked, frame);
             }
         }
         if (paid) shown = shownRevenue(world);
@@ -319,6 +417,18 @@ int main(int argc, char** argv) {
         expect(checks, "no command ever reaches the host", observed.lookups == 0,
                fmt::format("{} lookups", observed.lookups));
     }
+    if (secondModPasses != nullptr) {
+        for (int site = 0; site < kSiteCount; ++site) {
+            const std::uint32_t runsHere = observed.runsOfFunction[functionNumber(*supported, site)];
+            expect(checks, "the second mod's function runs each time its site runs",
+                   runsHere > 0 && secondModPasses(site) == runsHere,
+                   fmt::format("site {}: {} passes, the host function ran {} times", site + 1, secondModPasses(site),
+                               runsHere));
+        }
+    }
+    const SeenException first = firstExceptionSeen();
+    expect(checks, "no exception is raised while the plug-in loads and runs", exceptionsSeen() == 0,
+           fmt::format("{} seen, the first {:#010x} at {:#x}", exceptionsSeen(), first.code, first.address));
     if (options.scenario == "fare") {
         expect(checks, "a fare is paid", paid.has_value(), fmt::format("none in {} frames", options.frames));
         expect(checks, "the payment is what the result screen shows", paid && shown && *shown == *paid,

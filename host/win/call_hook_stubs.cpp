@@ -3,10 +3,10 @@
 // registers and with the host's return address on top of the stack, exactly
 // as the host function it replaces would be.
 //
-// Each entry pushes its hook index and joins one of two shared bodies:
+// Each "before" entry pushes its hook index and joins the shared body:
 //
 //   hookEntryN:  6A 0n        push  $n-1          the hook's index into the C++ tables
-//                EB/E9 ..     jmp   hookBefore or hookAfter
+//                EB/E9 ..     jmp   hookBefore
 //
 // "Before" (hooks 1-4, 7, 8): run the event, then go on to the host
 // function as if the site had called it directly.
@@ -30,12 +30,17 @@
 //
 // "After" (hooks 5 and 6): the site calls a member function with its object
 // in ECX and no stack arguments; call it first, then run the event with the
-// object and hand the function's EAX back to the host.
+// object and hand the function's EAX back to the host. The call goes
+// through the hook's own slot of hookPreviousTargets, so that it needs no
+// register: the host function gets every register as the host set it.
 //
-//   51           push  %ecx             keep the host's object on our own stack
-//   8B 44 24 04  mov   4(%esp),%eax     the index; EAX carries nothing into a member call
-//   FF 14 85 ..  call  *hookPreviousTargets(,%eax,4)   host function, with the host's ECX
-//   60           pushal                 keep its result (EAX) across the event
+//   hookEntryN:  6A 0n        push  $n-1                            the index
+//                51           push  %ecx                            keep the host's object on our stack
+//                FF 15 ..     call  *hookPreviousTargets+4*(n-1)    host function, host's registers
+//                EB/E9 ..     jmp   hookAfter
+//
+//   hookAfter:
+//   60           pushal                 keep the function's result (EAX) across the event
 //   89 E5        mov   %esp,%ebp
 //   83 E4 F0     and   $-16,%esp
 //   83 EC 08     sub   $8,%esp
@@ -64,8 +69,12 @@ _hookEntry3: pushl $2
 _hookEntry4: pushl $3
     jmp hookBefore
 _hookEntry5: pushl $4
+    pushl %ecx
+    call *_hookPreviousTargets+16
     jmp hookAfter
 _hookEntry6: pushl $5
+    pushl %ecx
+    call *_hookPreviousTargets+20
     jmp hookAfter
 _hookEntry7: pushl $6
     jmp hookBefore
@@ -87,9 +96,6 @@ hookBefore:
     ret
 
 hookAfter:
-    pushl %ecx
-    movl 4(%esp), %eax
-    call *_hookPreviousTargets(,%eax,4)
     pushal
     movl %esp, %ebp
     andl $-16, %esp

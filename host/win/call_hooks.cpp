@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "host/win/call_site_check.h"
 #include "host/win/host_address.h"
 
 BeforeEvent frameEvent;
@@ -19,8 +20,6 @@ BeforeEvent gameStartEvent;
 
 namespace {
 
-constexpr std::uint8_t kCallRel32 = 0xE8;  // call with a 32-bit displacement from the next instruction
-constexpr std::uintptr_t kCallLength = 5;  // opcode and displacement
 constexpr std::uintptr_t kPageSize = 0x1000;
 
 // The host's own block for the plug-in's script thread: only its address is
@@ -54,35 +53,47 @@ const CallSiteHook callSiteHooks[kHookCount] = {
     {{0x3B2E27, 0x456C27}, HookKind::before, &gameStartEvent, nullptr},
 };
 
-// Writes host code one page at a time: each page is made writable only for
-// its own bytes and gets its earlier protection back right after, so no host
-// page ends up more permissive than it was. A page that cannot be made
-// writable stops the write there.
-bool writeHostCode(std::uintptr_t address, const std::uint8_t* bytes, std::uintptr_t size) {
-    std::uintptr_t done = 0;
-    while (done < size) {
-        const std::uintptr_t at = address + done;
-        const std::uintptr_t pageEnd = (at & ~(kPageSize - 1)) + kPageSize;
-        const std::uintptr_t chunk = pageEnd - at < size - done ? pageEnd - at : size - done;
-        DWORD previous = 0;
-        if (!VirtualProtect(reinterpret_cast<void*>(at), chunk, PAGE_EXECUTE_READWRITE, &previous)) return false;
-        std::memcpy(reinterpret_cast<void*>(at), bytes + done, chunk);
-        DWORD unused = 0;
-        VirtualProtect(reinterpret_cast<void*>(at), chunk, previous, &unused);
-        done += chunk;
+// The host pages holding the eight displacements, each made writable once
+// and given its earlier protection back afterwards, so that no host page
+// ends up more permissive than it was. A displacement may straddle two
+// pages.
+struct UnlockedPage {
+    std::uintptr_t page;
+    DWORD previous;
+};
+
+struct UnlockedPages {
+    UnlockedPage pages[2 * kHookCount];
+    int count = 0;
+};
+
+bool unlockPage(UnlockedPages& unlocked, std::uintptr_t page) {
+    for (int i = 0; i < unlocked.count; ++i) {
+        if (unlocked.pages[i].page == page) return true;
     }
-    FlushInstructionCache(GetCurrentProcess(), reinterpret_cast<void*>(address), size);
+    DWORD previous = 0;
+    if (!VirtualProtect(reinterpret_cast<void*>(page), kPageSize, PAGE_EXECUTE_READWRITE, &previous)) return false;
+    unlocked.pages[unlocked.count++] = {page, previous};
     return true;
 }
 
+void relockPages(const UnlockedPages& unlocked) {
+    for (int i = 0; i < unlocked.count; ++i) {
+        DWORD unused = 0;
+        VirtualProtect(reinterpret_cast<void*>(unlocked.pages[i].page), kPageSize, unlocked.pages[i].previous, &unused);
+    }
+}
+
+std::uintptr_t pageOf(std::uintptr_t address) { return address & ~(kPageSize - 1); }
+
 }  // namespace
 
-// Read by the callbacks in call_hook_stubs_win.cpp: index i belongs to hook i + 1.
+// Read by the callbacks in call_hook_stubs.cpp: index i belongs to hook i + 1.
 extern "C" {
 std::uintptr_t hookPreviousTargets[kHookCount] = {};
 }
 
-// The callbacks' entry points, one per hook, in call_hook_stubs_win.cpp.
+// The callbacks' entry points, one per hook, in call_hook_stubs.cpp.
 extern "C" void hookEntry1();
 extern "C" void hookEntry2();
 extern "C" void hookEntry3();
@@ -106,23 +117,54 @@ void runContained(Run run) noexcept {
 }
 }  // namespace
 
-std::uintptr_t installCallHook(std::uintptr_t site, std::uintptr_t target) {
-    if (site == 0) return 0;
-    std::int32_t displacement = 0;
-    std::memcpy(&displacement, reinterpret_cast<const void*>(site + 1), sizeof displacement);
-    const std::uintptr_t previous = site + kCallLength + static_cast<std::uintptr_t>(displacement);
-    std::uint8_t call[kCallLength] = {kCallRel32};
-    const auto newDisplacement = static_cast<std::int32_t>(target - (site + kCallLength));
-    std::memcpy(call + 1, &newDisplacement, sizeof newDisplacement);
-    if (!writeHostCode(site, call, kCallLength)) return 0;
-    return previous;
+bool callSitesHookable(HostBuild build, std::uintptr_t imageBase) {
+    for (const CallSiteHook& hook : callSiteHooks) {
+        const std::uintptr_t site = hostAddressFor(build, imageBase, hook.site);
+        if (checkCallSite(site, imageBase) != CallSiteState::hookable) return false;
+    }
+    return true;
 }
 
-void installCallHooks() {
-    for (int i = 0; i < kHookCount; ++i) {
-        const std::uintptr_t site = resolveHostAddress(callSiteHooks[i].site);
-        hookPreviousTargets[i] = installCallHook(site, reinterpret_cast<std::uintptr_t>(hookEntries[i]));
+// Only the displacements are written: each site already holds the opcode E8
+// (callSitesHookable), and a relative call to our callback is the same
+// instruction with another displacement.
+//
+// Installation normally runs while the host is still starting, before its
+// game loop passes these sites. Should the plug-in be loaded while host
+// threads run through them, nothing here stops those threads: one that
+// passes a site before its displacement is written calls the host function
+// as before; one that passes it afterwards enters our callback, which finds
+// the previous target already stored. Each displacement is one 4-byte
+// store, but a thread decoding that very call while the store lands could
+// still see a torn displacement where the four bytes cross a cache line;
+// only suspending the host's threads would rule that out, and the plug-in
+// does not suspend threads it does not own.
+bool installCallHooks() {
+    std::uintptr_t sites[kHookCount];
+    for (int i = 0; i < kHookCount; ++i) sites[i] = resolveHostAddress(callSiteHooks[i].site);
+
+    // Every callback jumps through its stored target on each pass: all eight
+    // are in place before the first site leads to a callback.
+    for (int i = 0; i < kHookCount; ++i) hookPreviousTargets[i] = callTarget(sites[i]);
+
+    UnlockedPages unlocked;
+    for (const std::uintptr_t site : sites) {
+        if (!unlockPage(unlocked, pageOf(site + 1)) || !unlockPage(unlocked, pageOf(site + kCallLength - 1))) {
+            relockPages(unlocked);
+            return false;
+        }
     }
+    // From here to relockPages nothing can fail: eight plain stores.
+    for (int i = 0; i < kHookCount; ++i) {
+        const auto entry = reinterpret_cast<std::uintptr_t>(hookEntries[i]);
+        const auto displacement = static_cast<std::int32_t>(entry - (sites[i] + kCallLength));
+        std::memcpy(reinterpret_cast<void*>(sites[i] + 1), &displacement, sizeof displacement);
+    }
+    relockPages(unlocked);
+    for (const std::uintptr_t site : sites) {
+        FlushInstructionCache(GetCurrentProcess(), reinterpret_cast<void*>(site), kCallLength);
+    }
+    return true;
 }
 
 // Called by a "before" callback between saving and restoring the host's

@@ -15,10 +15,13 @@ extern AfterEvent hookEvent6;
 extern BeforeEvent hookEvent7;
 extern BeforeEvent gameStartEvent;  // hook 8
 
-// Points the 5-byte relative call at `site` to `target` and returns the
-// address it called before. Site 0 writes nothing and returns 0; so does a
-// site whose page cannot be made writable.
-std::uintptr_t installCallHook(std::uintptr_t site, std::uintptr_t target);
+// True when all eight sites of the build `build` (in the image at
+// `imageBase`) hold relative calls to code, as that build's executable does.
+// A file version is only a claim: a rebuilt or modified executable can carry
+// a supported version with other code at these offsets.
+bool callSitesHookable(HostBuild build, std::uintptr_t imageBase);
 
-// Patches the eight sites of the running build, hook 1 first.
-void installCallHooks();
+// Points the eight sites of the running build at their callbacks, all or
+// none: false, with the host's code as it was, when a page of a site cannot
+// be made writable. The sites must have been found hookable.
+bool installCallHooks();

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "host/win/call_hooks.h"
 #include "host/host_address_table.h"
 
 namespace {
@@ -41,8 +42,13 @@ HostVersion detectHostVersion() {
 
 void cacheHostAddresses() {
     if (hostAddressesCached) return;
-    hostVersionState = hostBuildFor(detectHostVersion());
     hostImageBase = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
+    HostBuild build = hostBuildFor(detectHostVersion());
+    // The version names the build; its call sites confirm it. An executable
+    // with a supported version but other code at the build's offsets counts
+    // as unsupported: nothing of it is read, called or patched.
+    if (build != HostBuild::unsupported && !callSitesHookable(build, hostImageBase)) build = HostBuild::unsupported;
+    hostVersionState = build;
     hostAddressesCached = true;
 }
 

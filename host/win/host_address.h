@@ -9,7 +9,8 @@
 HostVersion detectHostVersion();
 
 // Detects the build and takes the executable's image base, once per
-// process; later calls do nothing.
+// process; later calls do nothing. A supported version whose call sites do
+// not hold calls to code (callSitesHookable) is taken as unsupported.
 void cacheHostAddresses();
 
 // The image base plus the running build's offset, 0 on an unsupported

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Creates the build's private 64-bit Wine prefix once and waits until Wine
-# has finished setting it up. A prefix whose creation did not finish (no
-# ready marker) is removed and made again. Runs under a lock, so parallel
-# test runs never create it twice.
+# has finished setting it up, its 32-bit side included. A prefix whose
+# creation did not finish (no ready marker) is removed and made again. Runs
+# under a lock, so parallel test runs never create it twice.
 #   prepare_wine_prefix.sh <wine64> <wineserver> <prefix>
 set -euo pipefail
 wine=$1 wineserver=$2 prefix=$3
-export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$(dirname "$0")/wine_env.sh" "$prefix"
 
 mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"
@@ -16,6 +16,12 @@ if [ ! -f "$prefix/.voruvoz-ready" ]; then
   echo "creating the Wine prefix $prefix (the first start takes a while)"
   "$wine" wineboot --init
   "$wineserver" -w
+  # Without a working 32-bit Wine the prefix gets no 32-bit system DLLs, and
+  # every test program would fail to start later with less to go on.
+  if [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
+    echo "the Wine prefix has no 32-bit side: 32-bit Wine did not start (try: $wine cmd /c ver)"
+    exit 1
+  fi
   touch "$prefix/.voruvoz-ready"
 fi
 "$wineserver" -w

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Runs one replacement-host executable under Wine in the build's prefix,
-# from the folder that holds it and voruvoz.dll, and passes only when it
-# exits 0 after reporting its checks with none failed.
-#   run_in_wine.sh <wine64> <prefix> <testhost.exe> <scenario> [options...]
+# Runs one test program (a replacement-host executable, or another that
+# reports its checks the same way) under Wine in the build's prefix, from
+# the folder that holds it and voruvoz.dll, and passes only when it exits 0
+# after reporting its checks with none failed.
+#   run_in_wine.sh <wine64> <prefix> <program.exe> [arguments...]
 set -uo pipefail
 wine=$1 prefix=$2 program=$3
 shift 3
-export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$(dirname "$0")/wine_env.sh" "$prefix"
 
 cd "$(dirname "$program")" || exit 1
 # Through a file, not a pipe: Wine's background processes (the wineserver,
@@ -18,10 +19,10 @@ status=$?
 output=$(tr -d '\r' <"$log")
 printf '%s\n' "$output"
 if [ "$status" -ne 0 ]; then
-  echo "the replacement host exited with $status"
+  echo "$(basename "$program") exited with $status"
   exit 1
 fi
 if ! grep -Eq '^checks [1-9][0-9]* failed 0$' <<<"$output"; then
-  echo "the replacement host reported no passing checks"
+  echo "$(basename "$program") reported no passing checks"
   exit 1
 fi
