@@ -4,11 +4,12 @@
 #include <string>
 
 #include "sim/draw_trace.h"
-#include "tools/render/screen_picture.h"
+#include "tools/render/city_scene.h"
+#include "tools/render/screen_size.h"
 
 // The caption of a frame: its number (from 1), when its state began, what it
 // shows and how long it lasted.
 std::string frameCaption(const TraceFrame& frame, std::size_t number);
 
 // Writes the sheet as a PNG; an error text, or empty.
-std::string writeOverview(const DrawTrace& trace, ScreenSize screen, const std::string& path);
+std::string writeOverview(const DrawTrace& trace, const CityScene& city, ScreenSize screen, const std::string& path);
