@@ -6,6 +6,7 @@
 #include <cmath>
 #include <istream>
 #include <ostream>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -208,56 +209,51 @@ void writeDrawing(std::ostream& out, const TraceFrame& frame) {
 
 // A record line cut into its space-separated fields after the keyword; the
 // text after them, when the record has one, is the rest of the line.
-class Fields {
-public:
-    // False when fewer than `count` non-empty fields follow the keyword, or
-    // (without a text) when anything follows them.
-    bool split(std::string_view line, std::size_t count, bool withText) {
-        std::size_t at = line.find(' ');
-        fields_.clear();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (at == std::string_view::npos) return false;
-            const std::size_t begin = at + 1;
-            at = line.find(' ', begin);
-            const std::string_view field = line.substr(begin, at == std::string_view::npos ? line.npos : at - begin);
-            if (field.empty()) return false;
-            fields_.push_back(field);
-        }
-        rest_ = at == std::string_view::npos ? std::string_view{} : line.substr(at + 1);
-        return withText || at == std::string_view::npos;
-    }
-
-    std::string_view operator[](std::size_t i) const { return fields_[i]; }
-    std::string_view rest() const { return rest_; }
-
-    // Every field from `first` on, read into the given numbers in order.
-    template <class... Numbers>
-    bool numbers(std::size_t first, Numbers&... values) const {
-        std::size_t i = first;
-        return (parse(fields_[i++], values) && ...);
-    }
-
-private:
-    template <class Number>
-    static bool parse(std::string_view field, Number& value) {
-        if constexpr (std::is_same_v<Number, bool>) {
-            if (field != "0" && field != "1") return false;
-            value = field == "1";
-            return true;
-        } else {
-            const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-            if (error != std::errc{} || end != field.data() + field.size()) return false;
-            if constexpr (std::is_floating_point_v<Number>) return std::isfinite(value);
-            return true;
-        }
-    }
-
-    std::vector<std::string_view> fields_;
-    std::string_view rest_;
+struct Fields {
+    std::vector<std::string_view> fields;
+    std::string_view rest;
 };
 
-bool readColour(const Fields& fields, std::size_t first, TraceColour& colour) {
-    return fields.numbers(first, colour.r, colour.g, colour.b, colour.a);
+// False when fewer than `count` non-empty fields follow the keyword, or
+// (without a text) when anything follows them.
+bool split(std::string_view line, std::size_t count, bool withText, Fields& out) {
+    std::size_t at = line.find(' ');
+    out.fields.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (at == std::string_view::npos) return false;
+        const std::size_t begin = at + 1;
+        at = line.find(' ', begin);
+        const std::string_view field = line.substr(begin, at == std::string_view::npos ? line.npos : at - begin);
+        if (field.empty()) return false;
+        out.fields.push_back(field);
+    }
+    out.rest = at == std::string_view::npos ? std::string_view{} : line.substr(at + 1);
+    return withText || at == std::string_view::npos;
+}
+
+template <class Number>
+bool parse(std::string_view field, Number& value) {
+    if constexpr (std::is_same_v<Number, bool>) {
+        if (field != "0" && field != "1") return false;
+        value = field == "1";
+        return true;
+    } else {
+        const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+        if (error != std::errc{} || end != field.data() + field.size()) return false;
+        if constexpr (std::is_floating_point_v<Number>) return std::isfinite(value);
+        return true;
+    }
+}
+
+// The fields from `first` on, read into the given numbers in order.
+template <class... Numbers>
+bool numbers(const Fields& f, std::size_t first, Numbers&... values) {
+    std::size_t i = first;
+    return (parse(f.fields[i++], values) && ...);
+}
+
+bool readColour(const Fields& f, std::size_t first, TraceColour& colour) {
+    return numbers(f, first, colour.r, colour.g, colour.b, colour.a);
 }
 
 // A frame being read. A played frame starts from the played frame before
@@ -298,8 +294,8 @@ std::string readRecord(std::string_view keyword, std::string_view line, FrameRea
     TraceWorld& world = frame.world;
     if (keyword == "rect") {
         TraceRect rect;
-        if (!f.split(line, 8, false)) return "a rect takes 8 numbers";
-        if (!f.numbers(0, rect.centreX, rect.centreY, rect.width, rect.height) || !readColour(f, 4, rect.colour)) {
+        if (!split(line, 8, false, f)) return "a rect takes 8 numbers";
+        if (!numbers(f, 0, rect.centreX, rect.centreY, rect.width, rect.height) || !readColour(f, 4, rect.colour)) {
             return "a rect field is not a finite number";
         }
         frame.rects.push_back(rect);
@@ -307,11 +303,11 @@ std::string readRecord(std::string_view keyword, std::string_view line, FrameRea
     }
     if (keyword == "text") {
         TraceText text;
-        if (!f.split(line, 8, true)) return "a text takes 8 numbers before its text";
-        if (!f.numbers(0, text.x, text.y, text.scaleX, text.scaleY) || !readColour(f, 4, text.colour)) {
+        if (!split(line, 8, true, f)) return "a text takes 8 numbers before its text";
+        if (!numbers(f, 0, text.x, text.y, text.scaleX, text.scaleY) || !readColour(f, 4, text.colour)) {
             return "a text field is not a finite number";
         }
-        const auto content = unescaped(f.rest());
+        const auto content = unescaped(f.rest);
         if (!content) return "bad escape in a text";
         text.text = *content;
         frame.texts.push_back(std::move(text));
@@ -319,7 +315,7 @@ std::string readRecord(std::string_view keyword, std::string_view line, FrameRea
     }
     if (keyword == "clock") {
         TraceClock clock;
-        if (!f.split(line, 3, false) || !f.numbers(0, clock.dayOfWeek, clock.hour, clock.minute)) {
+        if (!split(line, 3, false, f) || !numbers(f, 0, clock.dayOfWeek, clock.hour, clock.minute)) {
             return "a clock takes its day of week, hour and minute";
         }
         if (world.clock) return "a second clock in a frame";
@@ -328,7 +324,7 @@ std::string readRecord(std::string_view keyword, std::string_view line, FrameRea
     }
     if (keyword == "taxi") {
         TraceTaxi taxi;
-        if (!f.split(line, 5, false) || !f.numbers(0, taxi.x, taxi.y, taxi.heading, taxi.speed, taxi.wrecked)) {
+        if (!split(line, 5, false, f) || !numbers(f, 0, taxi.x, taxi.y, taxi.heading, taxi.speed, taxi.wrecked)) {
             return "a taxi takes x, y, heading, speed and wrecked (0 or 1)";
         }
         if (world.taxi) return "a second taxi in a frame";
@@ -337,7 +333,7 @@ std::string readRecord(std::string_view keyword, std::string_view line, FrameRea
     }
     if (keyword == "player") {
         TracePlayer player;
-        if (!f.split(line, 3, false) || !f.numbers(0, player.x, player.y, player.heading)) {
+        if (!split(line, 3, false, f) || !numbers(f, 0, player.x, player.y, player.heading)) {
             return "a player takes x, y and heading";
         }
         if (world.playerOnFoot) return "a second player in a frame";
@@ -346,8 +342,8 @@ std::string readRecord(std::string_view keyword, std::string_view line, FrameRea
     }
     if (keyword == "ped") {
         TracePed ped;
-        if (!f.split(line, 6, false) || !f.numbers(0, ped.handle, ped.x, ped.y, ped.heading) ||
-            !valueOf(kPedStates, f[4], ped.state) || !f.numbers(5, ped.seat)) {
+        if (!split(line, 6, false, f) || !numbers(f, 0, ped.handle, ped.x, ped.y, ped.heading) ||
+            !valueOf(kPedStates, f.fields[4], ped.state) || !numbers(f, 5, ped.seat)) {
             return "a ped takes handle, x, y, heading, state and seat";
         }
         return placePed(reading, ped);
@@ -355,9 +351,10 @@ std::string readRecord(std::string_view keyword, std::string_view line, FrameRea
     if (keyword == "gone") {
         std::int32_t handle = 0;
         if (!reading.played) return "'gone' in a frame that is not played";
-        if (!f.split(line, 1, false) || !f.numbers(0, handle)) return "a gone takes a ped handle";
+        if (!split(line, 1, false, f) || !numbers(f, 0, handle)) return "a gone takes a ped handle";
         std::vector<TracePed>& peds = world.peds;
-        const auto at = std::find_if(peds.begin(), peds.end(), [&](const TracePed& ped) { return ped.handle == handle; });
+        const auto at =
+            std::find_if(peds.begin(), peds.end(), [&](const TracePed& ped) { return ped.handle == handle; });
         if (at == peds.end()) return "'gone' names no ped of the frame before";
         peds.erase(at);
         return {};
@@ -370,7 +367,7 @@ std::string readRecord(std::string_view keyword, std::string_view line, FrameRea
     }
     if (keyword == "marker") {
         TraceMarker marker;
-        if (!f.split(line, 5, false) || !f.numbers(0, marker.x, marker.y, marker.colour, marker.route, marker.ped)) {
+        if (!split(line, 5, false, f) || !numbers(f, 0, marker.x, marker.y, marker.colour, marker.route, marker.ped)) {
             return "a marker takes x, y, colour, route (0 or 1) and ped";
         }
         world.markers.push_back(marker);
@@ -384,7 +381,7 @@ std::string readTopRecord(std::string_view keyword, std::string_view line, DrawT
     Fields f;
     if (keyword == "street") {
         TraceStreet street;
-        if (!f.split(line, 4, false) || !f.numbers(0, street.x1, street.y1, street.x2, street.y2)) {
+        if (!split(line, 4, false, f) || !numbers(f, 0, street.x1, street.y1, street.x2, street.y2)) {
             return "a street takes 4 finite numbers";
         }
         trace.map.streets.push_back(street);
@@ -392,10 +389,10 @@ std::string readTopRecord(std::string_view keyword, std::string_view line, DrawT
     }
     if (keyword == "area") {
         TraceArea area;
-        if (!f.split(line, 4, true) || !f.numbers(0, area.minX, area.minY, area.maxX, area.maxY)) {
+        if (!split(line, 4, true, f) || !numbers(f, 0, area.minX, area.minY, area.maxX, area.maxY)) {
             return "an area takes 4 finite numbers before its name";
         }
-        const auto name = unescaped(f.rest());
+        const auto name = unescaped(f.rest);
         if (!name) return "bad escape in an area name";
         area.name = *name;
         trace.map.areas.push_back(std::move(area));
@@ -403,10 +400,11 @@ std::string readTopRecord(std::string_view keyword, std::string_view line, DrawT
     }
     if (keyword == "event") {
         TraceEvent event;
-        if (!f.split(line, 2, true) || !f.numbers(0, event.elapsedMs) || !valueOf(kEventKinds, f[1], event.kind)) {
+        if (!split(line, 2, true, f) || !numbers(f, 0, event.elapsedMs) ||
+            !valueOf(kEventKinds, f.fields[1], event.kind)) {
             return "an event takes its elapsed milliseconds and kind before its text";
         }
-        const auto text = unescaped(f.rest());
+        const auto text = unescaped(f.rest);
         if (!text) return "bad escape in an event";
         event.text = *text;
         trace.events.push_back(std::move(event));
@@ -508,7 +506,7 @@ TraceReadResult readTrace(std::istream& in) {
             TraceFrame& frame = reading->frame;
             reading->played = keyword == "play";
             if (reading->played) {
-                if (!fields.split(view, 1, false) || !fields.numbers(0, frame.elapsedMs)) {
+                if (!split(view, 1, false, fields) || !numbers(fields, 0, frame.elapsedMs)) {
                     return fail("a played frame takes its elapsed milliseconds");
                 }
                 if (!result.trace.played.empty()) {
@@ -516,10 +514,10 @@ TraceReadResult readTrace(std::istream& in) {
                     frame.world.peds = reading->previous->world.peds;
                 }
             } else {
-                if (!fields.split(view, 2, true) || !fields.numbers(0, frame.elapsedMs, frame.durationMs)) {
+                if (!split(view, 2, true, fields) || !numbers(fields, 0, frame.elapsedMs, frame.durationMs)) {
                     return fail("a frame takes its elapsed and duration milliseconds");
                 }
-                const auto caption = unescaped(fields.rest());
+                const auto caption = unescaped(fields.rest);
                 if (!caption) return fail("bad escape in a caption");
                 frame.caption = *caption;
             }

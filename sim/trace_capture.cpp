@@ -58,7 +58,9 @@ void captureWorld(const SimWorld& world, VehicleHandle taxiHandle, TraceWorld& o
 
 TraceMap cityTraceMap() {
     TraceMap map;
-    for (const city::StreetLine& line : city::streetLines()) map.streets.push_back({line.x1, line.y1, line.x2, line.y2});
+    for (const city::StreetLine& line : city::streetLines()) {
+        map.streets.push_back({line.x1, line.y1, line.x2, line.y2});
+    }
     for (const city::DistrictArea& area : city::districtAreas()) {
         map.areas.push_back({area.minX, area.minY, area.maxX, area.maxY, area.name});
     }

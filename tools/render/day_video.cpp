@@ -1,6 +1,7 @@
 #include "tools/render/day_video.h"
 
 #include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,7 +24,7 @@ constexpr double kCaptionCentreX = 637.0;
 constexpr double kSpeedPx = 17.0;
 constexpr double kSpeedTop = 64.0;
 constexpr double kRightMargin = 14.0;
-constexpr double kRealTime = 1.05;  // slower than this counts as real time
+constexpr double kRealTime = 1.05;        // slower than this counts as real time
 constexpr double kProgressSeconds = 0.5;  // between updates of the progress line
 // One palette of 128 colours for the whole GIF, chosen from what moves; no
 // dithering, as the pictures are flat colours and text.
@@ -87,17 +88,17 @@ void drawOverlay(cairo_t* cr, ScreenSize screen, double gameMs, double speed, co
         cairo_set_source_rgba(cr, 0, 0, 0, 0.7);
         cairo_fill(cr);
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            shadowedText(cr, left + kCaptionPad, top + kCaptionPad / 2 + lineStep * static_cast<double>(i + 1) - fontPx * 0.3,
-                         texts[i]);
+            const double baseline = top + kCaptionPad / 2 + lineStep * static_cast<double>(i + 1) - fontPx * 0.3;
+            shadowedText(cr, left + kCaptionPad, baseline, texts[i]);
         }
     }
     cairo_restore(cr);
 }
 
 std::vector<std::string> ffmpegArguments(const VideoJob& job) {
-    std::vector<std::string> arguments = {"-hide_banner", "-loglevel", "error", "-y",
-                                          "-f", "rawvideo", "-pixel_format", "bgr0",
-                                          "-video_size", std::to_string(job.size.width) + "x" + std::to_string(job.size.height),
+    const std::string videoSize = std::to_string(job.size.width) + "x" + std::to_string(job.size.height);
+    std::vector<std::string> arguments = {"-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo",
+                                          "-pixel_format", "bgr0", "-video_size", videoSize,
                                           "-framerate", std::to_string(job.fps), "-i", "-", "-an"};
     const std::vector<std::string> encoding =
         job.format == VideoFormat::h264
@@ -141,6 +142,7 @@ VideoOutcome writeVideo(const DrawTrace& trace, const CityScene& city, const Vid
     std::size_t at = 0;
     bool written = true;
     double progressShownAt = -kProgressSeconds;
+    const bool terminal = progress != nullptr && ::isatty(::fileno(progress)) != 0;
     for (int i = 0; i < plan.frameCount && written; ++i) {
         const double ms = gameTimeAt(plan, i);
         at = playedAt(trace.played, ms, at);
@@ -161,15 +163,21 @@ VideoOutcome writeVideo(const DrawTrace& trace, const CityScene& city, const Vid
             written = writeVideoBytes(pipe, data + static_cast<std::ptrdiff_t>(row) * stride, rowBytes);
         }
         if (written) outcome.frames = i + 1;
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-        if (progress != nullptr && took.count() >= progressShownAt + kProgressSeconds) {
-            progressShownAt = took.count();
-            std::fprintf(progress, "\r   %s: frame %d of %d (%d %%), %.0f s ", name.c_str(), i + 1, plan.frameCount,
-                         (i + 1) * 100 / plan.frameCount, took.count());
-            std::fflush(progress);
+        if (progress != nullptr) {
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+            const int percent = (i + 1) * 100 / plan.frameCount;
+            // On a terminal one line that keeps changing; in a log a line per tenth.
+            const bool due = terminal ? took.count() >= progressShownAt + kProgressSeconds
+                                      : percent / 10 > (i * 100 / plan.frameCount) / 10;
+            if (due) {
+                progressShownAt = took.count();
+                std::fprintf(progress, "%s   %s: frame %d of %d (%d %%), %.0f s%s", terminal ? "\r" : "", name.c_str(),
+                             i + 1, plan.frameCount, percent, took.count(), terminal ? " " : "\n");
+                std::fflush(progress);
+            }
         }
     }
-    if (progress != nullptr) std::fputs("\r\033[K", progress);
+    if (progress != nullptr && terminal) std::fputs("\r\033[K", progress);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     const std::string closed = closeVideoPipe(pipe);

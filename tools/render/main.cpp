@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
         const GameSpan day = playedSpan(read.trace);
         const auto fare = shortestPaidFare(read.trace.events, day.fromMs, day.toMs);
         if (!fare) {
-            std::fprintf(stderr, "voruvoz-render: %s: the trace has no paid fare to preview\n", options.preview.c_str());
+            std::fprintf(stderr, "voruvoz-render: %s: the trace has no paid fare to preview\n",
+                         options.preview.c_str());
             return 1;
         }
         const VideoJob job{options.preview, VideoFormat::gifLoop, kPreviewSize, kPreviewFps, kPreviewSeconds, *fare};

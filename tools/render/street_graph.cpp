@@ -120,8 +120,10 @@ StreetGraph buildStreetGraph(const std::vector<TraceStreet>& streets) {
             }
             if (k == 0) continue;
             const double leg = (stops[k].along - stops[k - 1].along) * length;
-            graph.edges[static_cast<std::size_t>(stops[k - 1].node)].push_back({stops[k].node, static_cast<int>(i), leg});
-            graph.edges[static_cast<std::size_t>(stops[k].node)].push_back({stops[k - 1].node, static_cast<int>(i), leg});
+            const auto from = static_cast<std::size_t>(stops[k - 1].node);
+            const auto to = static_cast<std::size_t>(stops[k].node);
+            graph.edges[from].push_back({stops[k].node, static_cast<int>(i), leg});
+            graph.edges[to].push_back({stops[k - 1].node, static_cast<int>(i), leg});
         }
     }
     for (const auto& through : graph.nodeStreets) {

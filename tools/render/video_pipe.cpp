@@ -33,7 +33,8 @@ std::string openVideoPipe(const std::vector<std::string>& arguments, VideoPipe& 
     if (spawned != 0) {
         ::close(ends[1]);
         pipe = {};
-        return std::string("cannot start ffmpeg: ") + std::strerror(spawned) + " (is it installed? tools/setup.sh installs it)";
+        return std::string("cannot start ffmpeg: ") + std::strerror(spawned) +
+               " (is it installed? tools/setup.sh installs it)";
     }
     pipe.fd = ends[1];
     return {};

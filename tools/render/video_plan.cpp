@@ -113,7 +113,8 @@ std::optional<GameSpan> shortestPaidFare(const std::vector<TraceEvent>& events, 
             foundMs = event.elapsedMs;
         }
         if (event.kind != TraceEventKind::payment || !found) continue;
-        const GameSpan fare{std::max(dayFromMs, foundMs - kFareLeadMs), std::min(dayToMs, event.elapsedMs + kFareTailMs)};
+        const GameSpan fare{std::max(dayFromMs, foundMs - kFareLeadMs),
+                            std::min(dayToMs, event.elapsedMs + kFareTailMs)};
         if (!shortest || fare.toMs - fare.fromMs < shortest->toMs - shortest->fromMs) shortest = fare;
         found = false;
     }

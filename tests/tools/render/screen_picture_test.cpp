@@ -195,7 +195,8 @@ TEST_F(ScreenPicture, DrawsTheHudBoxAndLinesWhereAndInTheColoursTheHostGave) {
     // Line rows: a text's top at y, 0.3 / 14 of the screen high.
     auto pixelsInRow = [&](double top, Pixel colour) {
         int count = 0;
-        for (int y = static_cast<int>(top * size.height); y < static_cast<int>((top + 0.3 / 14) * size.height) + 2; ++y) {
+        const int bottom = static_cast<int>((top + 0.3 / 14) * size.height) + 2;
+        for (int y = static_cast<int>(top * size.height); y < bottom; ++y) {
             for (int x = 0; x < size.width / 4; ++x) count += screen.at(x, y) == colour;
         }
         return count;

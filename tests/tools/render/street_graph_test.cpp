@@ -20,8 +20,9 @@ std::vector<TraceStreet> grid() {
 
 bool onAStreet(const std::vector<TraceStreet>& streets, MapPoint p) {
     for (const TraceStreet& s : streets) {
-        const bool northSouth = s.x1 == s.x2 && std::fabs(p.x - s.x1) < 1e-6 && p.y >= s.y1 - 1e-6 && p.y <= s.y2 + 1e-6;
-        const bool eastWest = s.y1 == s.y2 && std::fabs(p.y - s.y1) < 1e-6 && p.x >= s.x1 - 1e-6 && p.x <= s.x2 + 1e-6;
+        constexpr double e = 1e-6;
+        const bool northSouth = s.x1 == s.x2 && std::fabs(p.x - s.x1) < e && p.y >= s.y1 - e && p.y <= s.y2 + e;
+        const bool eastWest = s.y1 == s.y2 && std::fabs(p.y - s.y1) < e && p.x >= s.x1 - e && p.x <= s.x2 + e;
         if (northSouth || eastWest) return true;
     }
     return false;
