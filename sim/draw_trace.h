@@ -188,8 +188,8 @@ struct TraceEvent {
 
 // Played frames are kept every frame from this long before a key moment to
 // this long after it, and about every kPlayedSparseMs elsewhere.
-inline constexpr std::uint32_t kKeyMomentLeadMs = 1500;
-inline constexpr std::uint32_t kKeyMomentTailMs = 2500;
+inline constexpr std::uint32_t kKeyMomentLeadMs = 1000;
+inline constexpr std::uint32_t kKeyMomentTailMs = 2000;
 inline constexpr std::uint32_t kPlayedSparseMs = 500;
 // Pedestrians are recorded within this distance of the taxi (metres).
 inline constexpr float kTracePedRadius = 120.0f;

@@ -56,7 +56,8 @@ void drawOverlay(cairo_t* cr, ScreenSize screen, double gameMs, double speed, co
     cairo_set_font_size(cr, kSpeedPx);
     char speedText[32];
     if (speed > kRealTime) {
-        std::snprintf(speedText, sizeof speedText, "\u25B6\u25B6 %.0f\u00D7", speed);
+        std::snprintf(speedText, sizeof speedText, speed < 9.95 ? "\u25B6\u25B6 %.1f\u00D7" : "\u25B6\u25B6 %.0f\u00D7",
+                      speed);
     } else {
         std::snprintf(speedText, sizeof speedText, "\u25B6 real time");
     }

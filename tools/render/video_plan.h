@@ -23,7 +23,7 @@ struct VideoPlan {
 
 // Key moments showing in real time may take at most this share of the video;
 // when they would take more, they are sped up alike.
-inline constexpr double kKeyMomentsShare = 2.0 / 3.0;
+inline constexpr double kKeyMomentsShare = 0.8;
 
 // A plan for the game time [fromMs, toMs] lasting about `seconds`. A stretch
 // shorter than that plays at real time.
