@@ -6,6 +6,9 @@
 set -uo pipefail
 wine=$1 prefix=$2 program=$3
 shift 3
+# Wine's 32-bit processes start under qemu-i386 only in the C locale (see
+# prepare_wine_prefix.sh).
+export LC_ALL=C
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 cd "$(dirname "$program")" || exit 1
