@@ -4,6 +4,7 @@
 // street view shows.
 #include <cairo.h>
 
+#include <optional>
 #include <vector>
 
 #include "sim/draw_trace.h"

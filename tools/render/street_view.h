@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "sim/draw_trace.h"
