@@ -72,7 +72,7 @@ echo "   playing; minutes where Wine runs under qemu"
 # Through a file, not a pipe: Wine's background processes inherit the output
 # and may outlive the program.
 (
-  export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  . tests/windows/wine_env.sh "$prefix"
   cd dist && "$wine" testhost-1080.exe day --frame-times "$@"
 ) >"$wine_log" 2>&1 || status=$?
 day_end "$wine_log"

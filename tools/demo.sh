@@ -2,7 +2,9 @@
 # The demo: a scripted day of fares of the taxi job on the simulated host,
 # played by the real voruvoz.dll inside the replacement host under Wine (or,
 # with --native, by the natively linked job). Prints the day's timeline as it
-# plays and the totals at the end, and draws every screen state.
+# plays and the totals at the end, draws every screen state with the streets
+# around the taxi, and makes a video of the day and a looping preview of one
+# paid fare.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,13 +15,14 @@ usage: bash tools/demo.sh [--seed N] [--out DIR] [--native] [--help]
 Plays a scripted day of the taxi job: paid fares (one with a tip, one with a
 companion), a ride dropped with Backspace, a fare lost when a passenger dies,
 and the quit. Prints the timeline and the day's totals as the result panel
-shows them, and draws one picture per screen state plus an overview of the
-day into DIR.
+shows them, and writes into DIR one picture per screen state, an overview of
+the day, the day as a video (day.mp4, about 90 s) and a looping preview of
+one paid fare (day-preview.gif).
 
   --seed N    seed of the simulated world (default 1). Natively the job's
               random draws follow it too; inside the plug-in they come from
               the random device, as in the game, so the day differs per run.
-  --out DIR   where the pictures go (default out/demo)
+  --out DIR   where the pictures and videos go (default out/demo)
   --native    play against the natively linked job, without Wine
   --help      this text
 EOF
@@ -76,10 +79,12 @@ bash tools/setup.sh
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 prefix=$PWD/build/demo-plugin/wine-prefix
-export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The same environment as the tests' Wine runs (qemu's address space, the C
+# locale).
+. tests/windows/wine_env.sh "$prefix"
 if [ "$native" -eq 0 ]; then
   mkdir -p build/demo-plugin
-  if [ ! -f "$prefix/.voruvoz-ready" ]; then
+  if [ ! -f "$prefix/.voruvoz-ready" ] || [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
     echo "   creating a Wine prefix in build/demo-plugin in the background (once; takes minutes under qemu)"
   fi
   bash tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build/demo-plugin/wine-prefix.log 2>&1 &
@@ -94,7 +99,7 @@ cmake --build build/demo -j2 --target "${targets[@]}"
 
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-rm -f "$out"/[0-9][0-9]-*.png "$out/day-overview.png" "$out/day.trace"
+rm -f "$out"/[0-9][0-9]-*.png "$out/day-overview.png" "$out/day.trace" "$out/day.mp4" "$out/day-preview.gif"
 
 day_status=0
 if [ "$native" -eq 1 ]; then
@@ -131,19 +136,62 @@ else
 fi
 stop_ticker
 
-step "pictures"
+# The video as ffprobe sees it must be what the renderer says it wrote: H.264,
+# 1280x720, 30 fps, about 90 s, every frame.
+check_video() {
+  local video=$1 said=$2 frames probe
+  frames=$(sed -n 's/.*day\.mp4: wrote \([0-9]*\) frames.*/\1/p' <<<"$said")
+  probe=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries \
+    stream=codec_name,width,height,r_frame_rate,nb_read_frames:format=duration -of default=noprint_wrappers=1 \
+    "$video") || {
+    echo "demo: ffprobe cannot read $video" >&2
+    return 1
+  }
+  local codec width height rate count duration
+  codec=$(sed -n 's/^codec_name=//p' <<<"$probe")
+  width=$(sed -n 's/^width=//p' <<<"$probe")
+  height=$(sed -n 's/^height=//p' <<<"$probe")
+  rate=$(sed -n 's/^r_frame_rate=//p' <<<"$probe")
+  count=$(sed -n 's/^nb_read_frames=//p' <<<"$probe")
+  duration=$(sed -n 's/^duration=//p' <<<"$probe")
+  printf '   day.mp4 as ffprobe sees it: %s, %sx%s, %s fps, %s s, %s frames\n' \
+    "$codec" "$width" "$height" "$rate" "$duration" "$count"
+  if [ "$codec" != h264 ] || [ "$width" != 1280 ] || [ "$height" != 720 ] || [ "$rate" != 30/1 ] ||
+    [ -z "$frames" ] || [ "$count" != "$frames" ] || ! awk -v d="$duration" 'BEGIN { exit !(d >= 80 && d <= 100) }'; then
+    echo "demo: day.mp4 should be H.264, 1280x720, 30 fps, 80 to 100 s and the ${frames:-?} frames written" >&2
+    return 1
+  fi
+}
+
+step "pictures and videos"
+render_status=0
 if [ -s "$out/day.trace" ]; then
-  dist/voruvoz-render "$out/day.trace" "$out"
-  echo "   the day at a glance: $out/day-overview.png"
+  printf '   the draw trace: %s (%d KB)\n' "$out/day.trace" $(($(stat -c %s "$out/day.trace") / 1024))
+  render_started=$SECONDS
+  said_file=$(mktemp)
+  dist/voruvoz-render "$out/day.trace" "$out" --video "$out/day.mp4" --preview "$out/day-preview.gif" |
+    tee "$said_file" || render_status=$?
+  said=$(cat "$said_file")
+  rm -f "$said_file"
+  printf '   pictures, video and preview drawn and encoded in %d s\n' $((SECONDS - render_started))
+  if [ "$render_status" -eq 0 ]; then
+    check_video "$out/day.mp4" "$said" || render_status=1
+    printf '   the day at a glance: %s\n' "$out/day-overview.png"
+    printf '   the video: %s\n' "$out/day.mp4"
+    printf '   the preview: %s (%d KB)\n' "$out/day-preview.gif" $(($(stat -c %s "$out/day-preview.gif") / 1024))
+  fi
 else
   echo "   no draw trace was written: no pictures"
 fi
 
 elapsed=$((SECONDS - started))
 printf '\n== done in %d min %02d s' $((elapsed / 60)) $((elapsed % 60))
-if [ "$day_status" -eq 0 ]; then
-  printf ': the day played every kind of fare\n'
-else
+if [ "$day_status" -ne 0 ]; then
   printf ': the day did NOT play every kind of fare (exit %d)\n' "$day_status"
+  exit "$day_status"
 fi
-exit "$day_status"
+if [ "$render_status" -ne 0 ]; then
+  printf ': the day played every kind of fare, but its pictures or videos FAILED\n'
+  exit "$render_status"
+fi
+printf ': the day played every kind of fare\n'

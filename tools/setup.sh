@@ -10,6 +10,7 @@ packages=(
   libfmt-dev googletest
   wine wine32:i386 wine64
   libcairo2-dev fonts-dejavu-core pkgconf
+  ffmpeg
   valgrind
   qemu-user-static
 )

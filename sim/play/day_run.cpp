@@ -9,7 +9,9 @@
 #include <fmt/format.h>
 
 #include "sim/play/narrator.h"
+#include "sim/play/played_frames.h"
 #include "sim/play/screen_text.h"
+#include "sim/play/trace_capture.h"
 #include "trace/draw_trace.h"
 
 namespace {
@@ -31,24 +33,14 @@ std::optional<std::string> screenState(const SimWorld& world) {
     return std::nullopt;
 }
 
-TraceFrame captureFrame(const SimWorld& world) {
-    TraceFrame frame;
-    for (const DrawnRect& rect : world.drawnRects) {
-        frame.rects.push_back({rect.centreX, rect.centreY, rect.width, rect.height,
-                               {rect.colour.r, rect.colour.g, rect.colour.b, rect.colour.a}});
-    }
-    for (const DrawnText& text : world.drawnTexts) {
-        frame.texts.push_back({text.x, text.y, text.scaleX, text.scaleY,
-                               {text.colour.r, text.colour.g, text.colour.b, text.colour.a}, text.text});
-    }
-    return frame;
-}
-
 std::string clockText(std::uint32_t ms) {
     return fmt::format("{}:{:02}.{}", ms / 60000, ms / 1000 % 60, ms / 100 % 10);
 }
 
-void tell(const DayRunOptions& options, std::uint32_t ms, std::string_view text) {
+// A line of the timeline, printed and kept in the trace.
+void tell(const DayRunOptions& options, std::uint32_t ms, std::string_view text,
+          TraceEventKind kind = TraceEventKind::note) {
+    if (options.trace != nullptr) writeTraceEvent(*options.trace, {ms, kind, std::string(text)});
     if (options.timeline == nullptr) return;
     fmt::print(options.timeline, "{:>9}  {}\n", clockText(ms), text);
     std::fflush(options.timeline);
@@ -94,15 +86,26 @@ DayOutcome runDay(SimWorld& world, const std::function<void()>& jobFrame, const 
     narrator.tellChatter = false;
     if (const auto me = world.peds.find(world.playerPed); me != world.peds.end()) narrator.taxi = me->second.vehicle;
     StateCapture capture;
+    PlayedFrames played;
     std::uint32_t nextProgressMs = kProgressEveryMs;
+    if (options.trace != nullptr) writeTraceMap(*options.trace, cityTraceMap());
 
     for (outcome.frames = 1; outcome.frames <= options.mostFrames; ++outcome.frames) {
         beginFrame(world, options.frameMs);
         const auto jobStarted = std::chrono::steady_clock::now();
         jobFrame();
         const std::chrono::duration<double, std::micro> jobTook = std::chrono::steady_clock::now() - jobStarted;
-        for (const NarratedEvent& event : narrateFrame(narrator, world)) tell(options, event.elapsedMs, event.text);
+        bool keyMoment = false;
+        for (const NarratedEvent& event : narrateFrame(narrator, world)) {
+            tell(options, event.elapsedMs, event.text, event.kind);
+            keyMoment |= isKeyMoment(event.kind);
+        }
         const std::uint32_t now = narrator.elapsedMs;
+        std::optional<TraceFrame> frame;
+        if (options.trace != nullptr) {
+            frame = captureFrame(world, narrator.taxi);
+            frame->elapsedMs = now;
+        }
 
         const auto state = screenState(world);
         if (options.timeFrames) {
@@ -114,8 +117,9 @@ DayOutcome runDay(SimWorld& world, const std::function<void()>& jobFrame, const 
                 capture.state = *state;
                 capture.sinceMs = now;
             }
-            capture.lastFrame = captureFrame(world);
+            if (frame) capture.lastFrame = *frame;
         }
+        if (frame) offerPlayedFrame(played, std::move(*frame), keyMoment, *options.trace);
         if (showsText(world, screen::kTotalsLabels[0])) {
             outcome.totals.clear();
             for (const std::string_view label : screen::kTotalsLabels) {
@@ -141,6 +145,11 @@ DayOutcome runDay(SimWorld& world, const std::function<void()>& jobFrame, const 
     }
     outcome.elapsedMs = narrator.elapsedMs;
     writeState(capture, outcome.elapsedMs, options, outcome);
+    if (options.trace != nullptr) {
+        finishPlayedFrames(played, *options.trace);
+        options.trace->flush();
+    }
+    outcome.playedFrames = played.written;
     outcome.tally = script.tally;
     outcome.money = world.money;
     outcome.frames = std::min(outcome.frames, options.mostFrames);

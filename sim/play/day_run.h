@@ -22,7 +22,7 @@ struct DayRunOptions {
     std::uint32_t frameMs = 33;
     int mostFrames = 200000;        // about 1 h 50 min of game time at 33 ms
     std::FILE* timeline = nullptr;  // where the timeline lines go, or nowhere
-    std::ostream* trace = nullptr;  // where the state pictures' draw trace goes, or nowhere
+    std::ostream* trace = nullptr;  // where the draw trace goes, or nowhere
     bool timeFrames = false;        // time each job frame, per screen state (the day starts with idle frames)
 };
 
@@ -33,6 +33,7 @@ struct DayOutcome {
     std::uint32_t elapsedMs = 0;
     std::int64_t money = 0;
     int statePictures = 0;
+    int playedFrames = 0;  // written to the trace
     // The result panel's lines (label, value) the last time it was shown.
     std::vector<std::pair<std::string, std::string>> totals;
     // With `timeFrames`: each job frame's duration under the screen state it

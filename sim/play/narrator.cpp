@@ -41,23 +41,30 @@ std::string paymentLine(const SimWorld& world, std::int32_t amount) {
 
 std::vector<NarratedEvent> narrateFrame(Narrator& narrator, const SimWorld& world) {
     std::vector<NarratedEvent> events;
-    auto tell = [&](std::string text) { events.push_back({narrator.elapsedMs, std::move(text)}); };
+    auto tell = [&](std::string text, TraceEventKind kind = TraceEventKind::note) {
+        events.push_back({narrator.elapsedMs, kind, std::move(text)});
+    };
     narrator.elapsedMs += world.lastFrameMs;
 
     const bool panel = showsText(world, screen::kTitle);
     if (panel && !narrator.panelShown) tell("job started");
-    if (!panel && narrator.panelShown) tell("job quit");
+    if (!panel && narrator.panelShown) tell("job quit", TraceEventKind::quit);
     narrator.panelShown = panel;
+
+    if (world.hornPressed && !narrator.hornHeld) tell("driver sounds the horn", TraceEventKind::horn);
+    narrator.hornHeld = world.hornPressed;
 
     // A ride that gives way to the search with no fare result was dropped.
     const std::string hint = shownHint(world);
-    if (hint == screen::kSearchHint && isRideHint(narrator.shownHint)) tell("ride abandoned: the passengers go unpaid");
+    if (hint == screen::kSearchHint && isRideHint(narrator.shownHint)) {
+        tell("ride abandoned: the passengers go unpaid", TraceEventKind::abandon);
+    }
 
     for (const auto& [handle, blip] : world.blips) {
         if (narrator.blipsSeen.contains(handle)) continue;
         narrator.blipsSeen.insert(handle);
         if (blip.ped != 0) {
-            tell(fmt::format("passenger found: ped {} is marked on the map", blip.ped));
+            tell(fmt::format("passenger found: ped {} is marked on the map", blip.ped), TraceEventKind::found);
         } else {
             const Vec3 taxi = vehiclePosition(world, narrator.taxi);
             const float metres = std::hypot(blip.position.x - taxi.x, blip.position.y - taxi.y);
@@ -72,13 +79,13 @@ std::vector<NarratedEvent> narrateFrame(Narrator& narrator, const SimWorld& worl
         if (ped.dead && !narrator.deadSeen.contains(handle)) {
             narrator.deadSeen.insert(handle);
             const bool inTaxi = ped.vehicle == narrator.taxi && ped.vehicle != 0;
-            tell(fmt::format("ped {} dies{}", handle, inTaxi ? " in the taxi" : ""));
+            tell(fmt::format("ped {} dies{}", handle, inTaxi ? " in the taxi" : ""), TraceEventKind::death);
         }
         const auto known = narrator.seated.find(handle);
         const VehicleHandle before = known == narrator.seated.end() ? 0 : known->second;
         if (ped.vehicle == before) continue;
         if (ped.vehicle == narrator.taxi && ped.vehicle != 0) {
-            tell(fmt::format("ped {} boards the taxi (seat {})", handle, ped.seat));
+            tell(fmt::format("ped {} boards the taxi (seat {})", handle, ped.seat), TraceEventKind::boarding);
         } else if (before == narrator.taxi && before != 0) {
             tell(fmt::format("ped {} gets out of the taxi", handle));
         }
@@ -95,7 +102,8 @@ std::vector<NarratedEvent> narrateFrame(Narrator& narrator, const SimWorld& worl
     for (; narrator.speechSeen < world.speech.size(); ++narrator.speechSeen) {
         const SpeechLine& line = world.speech[narrator.speechSeen];
         const bool chatter = isRideHint(narrator.shownHint) && line.context != kThanks;
-        if (!chatter || narrator.tellChatter) tell(spokenLine(line));
+        const auto kind = line.context == kGreeting ? TraceEventKind::greeting : TraceEventKind::note;
+        if (!chatter || narrator.tellChatter) tell(spokenLine(line), kind);
     }
 
     // Frames without a hint line (a horn press, a passenger given up) do not
@@ -105,7 +113,7 @@ std::vector<NarratedEvent> narrateFrame(Narrator& narrator, const SimWorld& worl
     if (!hint.empty()) narrator.shownHint = hint;
 
     for (; narrator.paymentsSeen < world.payments.size(); ++narrator.paymentsSeen) {
-        tell(paymentLine(world, world.payments[narrator.paymentsSeen].amount));
+        tell(paymentLine(world, world.payments[narrator.paymentsSeen].amount), TraceEventKind::payment);
     }
 
     const std::string result = shownResult(world);

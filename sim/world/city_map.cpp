@@ -112,4 +112,25 @@ const char* placeKeyText(std::int32_t key) {
 
 std::int32_t wealthLevelAt(float x, float y) { return kDistricts[districtIndex(x, y)].wealth; }
 
+std::vector<StreetLine> streetLines() {
+    std::vector<StreetLine> lines;
+    for (float x = kMinX; x <= kMaxX; x += kBlockSize) lines.push_back({x, kMinY, x, kMaxY});
+    for (float y = kMinY; y <= kMaxY; y += kBlockSize) lines.push_back({kMinX, y, kMaxX, y});
+    return lines;
+}
+
+std::vector<DistrictArea> districtAreas() {
+    constexpr float width = (kMaxX - kMinX) / kDistrictColumns;
+    constexpr float height = (kMaxY - kMinY) / kDistrictRows;
+    std::vector<DistrictArea> areas;
+    for (int row = 0; row < kDistrictRows; ++row) {
+        for (int column = 0; column < kDistrictColumns; ++column) {
+            const float x = kMinX + column * width;
+            const float y = kMinY + row * height;
+            areas.push_back({x, y, x + width, y + height, kDistricts[row * kDistrictColumns + column].name});
+        }
+    }
+    return areas;
+}
+
 }  // namespace city

@@ -3,6 +3,7 @@
 // with low water areas (a river and a harbour), and named districts, each
 // with a wealth level. Pure functions of a position.
 #include <cstdint>
+#include <vector>
 
 #include "host/host_types.h"
 
@@ -42,5 +43,17 @@ std::int32_t boroughKeyAt(float x);  // boroughs run north to south
 const char* placeKeyText(std::int32_t key);
 // 0 (poor) to 3 (rich), by district.
 std::int32_t wealthLevelAt(float x, float y);
+
+// The whole map, as a player's map shows it: every street from end to end,
+// and every district with its bounds and name.
+struct StreetLine {
+    float x1, y1, x2, y2;
+};
+struct DistrictArea {
+    float minX, minY, maxX, maxY;
+    const char* name;
+};
+std::vector<StreetLine> streetLines();
+std::vector<DistrictArea> districtAreas();
 
 }  // namespace city

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Creates the build's private 64-bit Wine prefix once and waits until Wine
-# has finished setting it up, its 32-bit side included. A prefix whose
-# creation did not finish (no ready marker) is removed and made again. Runs
-# under a lock, so parallel test runs never create it twice.
+# has finished setting it up. A prefix whose creation did not finish (no
+# ready marker, or no 32-bit system in syswow64) is removed and made again.
+# Runs under a lock, so parallel test runs never create it twice.
 #   prepare_wine_prefix.sh <wine64> <wineserver> <prefix>
 set -euo pipefail
 wine=$1 wineserver=$2 prefix=$3
@@ -11,7 +11,7 @@ wine=$1 wineserver=$2 prefix=$3
 mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"
 flock 9
-if [ ! -f "$prefix/.voruvoz-ready" ]; then
+if [ ! -f "$prefix/.voruvoz-ready" ] || [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
   rm -rf "$prefix"
   echo "creating the Wine prefix $prefix (the first start takes a while)"
   "$wine" wineboot --init

@@ -9,3 +9,7 @@ export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,msh
 # 4 GB it cannot map its shared user data at 0x7ffe0000 and no 32-bit
 # program starts. A native kernel ignores the variable.
 export QEMU_RESERVED_VA=0xc0000000
+# Under qemu-i386, Wine's 32-bit processes fail to start in a UTF-8 locale
+# ("failed to map the shared user data"), and a prefix made in one gets an
+# empty syswow64; in the C locale they start.
+export LC_ALL=C

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "tools/render/screen_picture.h"
+
 namespace {
 
 constexpr int kColumns = 4;
@@ -35,7 +37,7 @@ std::string frameCaption(const TraceFrame& frame, std::size_t number) {
            clockText(frame.durationMs) + ")";
 }
 
-std::string writeOverview(const DrawTrace& trace, ScreenSize screen, const std::string& path) {
+std::string writeOverview(const DrawTrace& trace, const CityScene& city, ScreenSize screen, const std::string& path) {
     const int thumbWidth = static_cast<int>(screen.width * kThumbScale);
     const int thumbHeight = static_cast<int>(screen.height * kThumbScale);
     const int count = static_cast<int>(trace.frames.size());
@@ -62,7 +64,7 @@ std::string writeOverview(const DrawTrace& trace, ScreenSize screen, const std::
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_scale(cr, kThumbScale, kThumbScale);
-        drawScreen(cr, trace.frames[static_cast<std::size_t>(i)], screen);
+        drawScreen(cr, city, trace.frames[static_cast<std::size_t>(i)], screen);
         cairo_restore(cr);
         cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
         writeLine(cr, x, y + thumbHeight + kCaptionFontPx + 4, kCaptionFontPx, CAIRO_FONT_WEIGHT_NORMAL,

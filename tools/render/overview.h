@@ -3,7 +3,8 @@
 // order, on one sheet under the trace's title.
 #include <string>
 
-#include "tools/render/screen_picture.h"
+#include "tools/render/city_scene.h"
+#include "tools/render/screen_size.h"
 #include "trace/draw_trace.h"
 
 // The caption of a frame: its number (from 1), when its state began, what it
@@ -11,4 +12,4 @@
 std::string frameCaption(const TraceFrame& frame, std::size_t number);
 
 // Writes the sheet as a PNG; an error text, or empty.
-std::string writeOverview(const DrawTrace& trace, ScreenSize screen, const std::string& path);
+std::string writeOverview(const DrawTrace& trace, const CityScene& city, ScreenSize screen, const std::string& path);

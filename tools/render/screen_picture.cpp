@@ -1,65 +1,67 @@
 #include "tools/render/screen_picture.h"
 
-#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "tools/render/hud_layer.h"
+#include "tools/render/mini_map.h"
+#include "tools/render/street_view.h"
 
 namespace {
 
 constexpr const char* kFont = "DejaVu Sans";
-constexpr double kShadowOffset = 1.0;  // pixels, down and right
-constexpr double kShadowAlpha = 0.6;
+// Pixels on a 1280 pixel wide screen.
+constexpr double kClockPx = 22.0;
+constexpr double kAreaNamePx = 20.0;
+constexpr double kLabelMargin = 14.0;
 
-double channel(std::int32_t value) { return std::clamp(value, 0, 255) / 255.0; }
-
-void setColour(cairo_t* cr, const TraceColour& colour) {
-    cairo_set_source_rgba(cr, channel(colour.r), channel(colour.g), channel(colour.b), channel(colour.a));
-}
-
-// A dim street-grey gradient: neutral, and dark enough for the HUD's light text.
-void drawBackground(cairo_t* cr, ScreenSize size) {
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, size.height);
-    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.36, 0.40, 0.45);
-    cairo_pattern_add_color_stop_rgb(sky, 1.0, 0.22, 0.24, 0.27);
-    cairo_set_source(cr, sky);
-    cairo_rectangle(cr, 0, 0, size.width, size.height);
-    cairo_fill(cr);
-    cairo_pattern_destroy(sky);
-}
-
-void drawRect(cairo_t* cr, const TraceRect& rect, ScreenSize size) {
-    setColour(cr, rect.colour);
-    cairo_rectangle(cr, (rect.centreX - rect.width / 2) * size.width, (rect.centreY - rect.height / 2) * size.height,
-                    rect.width * size.width, rect.height * size.height);
-    cairo_fill(cr);
-}
-
-// Text sits by its top-left corner; its scales set the glyph width and height.
-void drawText(cairo_t* cr, const TraceText& text, ScreenSize size) {
-    const double pixelsPerScale = size.height / kScreenHeightsPerTextScale;
-    cairo_matrix_t font;
-    cairo_matrix_init_scale(&font, text.scaleX * pixelsPerScale, text.scaleY * pixelsPerScale);
-    cairo_set_font_matrix(cr, &font);
-    cairo_font_extents_t extents;
-    cairo_font_extents(cr, &extents);
-    const double x = text.x * size.width;
-    const double baseline = text.y * size.height + extents.ascent;
-
-    cairo_set_source_rgba(cr, 0, 0, 0, kShadowAlpha * channel(text.colour.a));
-    cairo_move_to(cr, x + kShadowOffset, baseline + kShadowOffset);
-    cairo_show_text(cr, text.text.c_str());
-    setColour(cr, text.colour);
+// White text with a dark shadow, placed by its baseline's left end.
+void label(cairo_t* cr, double x, double baseline, const std::string& text, double ui) {
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.75);
+    cairo_move_to(cr, x + 1.5 * ui, baseline + 1.5 * ui);
+    cairo_show_text(cr, text.c_str());
+    cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_move_to(cr, x, baseline);
-    cairo_show_text(cr, text.text.c_str());
+    cairo_show_text(cr, text.c_str());
+    cairo_new_path(cr);  // showing text leaves a current point behind
+}
+
+// The game clock in the top-right corner; the name of the area the taxi is
+// in above the map.
+void drawWorldLabels(cairo_t* cr, const CityScene& city, const TraceWorld& world, const StreetView& view) {
+    const double ui = uiScale(view.size);
+    cairo_save(cr);
+    cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    if (world.clock) {
+        char clock[16];
+        std::snprintf(clock, sizeof clock, "%02d:%02d", world.clock->hour, world.clock->minute);
+        cairo_set_font_size(cr, kClockPx * ui);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, clock, &extents);
+        label(cr, view.size.width - kLabelMargin * ui - extents.x_advance, (kLabelMargin + kClockPx) * ui, clock, ui);
+    }
+    const std::string area = areaNameAt(city.map, view.centre);
+    if (const auto map = miniMapPlace(city.map, view.size); map && !area.empty()) {
+        cairo_set_font_size(cr, kAreaNamePx * ui);
+        label(cr, map->x, map->y - 8 * ui, area, ui);
+    }
+    cairo_restore(cr);
 }
 
 }  // namespace
 
-void drawScreen(cairo_t* cr, const TraceFrame& frame, ScreenSize size) {
+void drawScreen(cairo_t* cr, const CityScene& city, const TraceFrame& frame, ScreenSize size) {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, size.width, size.height);
     cairo_clip(cr);
-    drawBackground(cr, size);
-    for (const TraceRect& rect : frame.rects) drawRect(cr, rect, size);
-    cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    for (const TraceText& text : frame.texts) drawText(cr, text, size);
+    if (const auto view = streetViewOf(frame.world, size)) {
+        const std::vector<MarkerRoute> routes = markerRoutes(city, frame.world);
+        drawStreetView(cr, city, frame.world, *view, routes);
+        drawMiniMap(cr, city, frame.world, *view, routes);
+        drawWorldLabels(cr, city, frame.world, *view);
+    } else {
+        drawPlainBackground(cr, size);
+    }
+    drawHud(cr, frame, size);
     cairo_restore(cr);
 }

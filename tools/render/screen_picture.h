@@ -1,17 +1,15 @@
 #pragma once
-// One frame of a draw trace as the game screen shows it: the boxes, then the
-// text lines over them, on a neutral background.
+// One frame as the game screen shows it: the street view around the taxi
+// with the city map in a corner, the clock and the area's name, and the HUD
+// drawn over them as the host drew it. A frame without a world (no taxi, no
+// player on foot) shows the HUD on a plain background. Draws from a frame
+// in memory onto any cairo context, so that pictures, videos and a live
+// window draw the same screen.
 #include <cairo.h>
 
+#include "tools/render/city_scene.h"
+#include "tools/render/screen_size.h"
 #include "trace/draw_trace.h"
 
-struct ScreenSize {
-    int width = 1280;
-    int height = 720;
-};
-
-// Host text scale 1.0 is a line of 1/14 of the screen height.
-inline constexpr double kScreenHeightsPerTextScale = 14.0;
-
 // Draws the frame into the rectangle (0, 0, size) of the context's user space.
-void drawScreen(cairo_t* cr, const TraceFrame& frame, ScreenSize size);
+void drawScreen(cairo_t* cr, const CityScene& city, const TraceFrame& frame, ScreenSize size);

@@ -1,5 +1,6 @@
 // The scripted day against the natively linked job: every kind of fare, on
-// the streets, told in the timeline and pictured in the draw trace.
+// the streets, told in the timeline and pictured in the draw trace, with the
+// world around the taxi and the day as played.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,9 +77,9 @@ TEST(ScriptedDay, PlaysEveryKindOfFareDrivingAlongAndTellsAndPicturesIt) {
     EXPECT_EQ(totalShown(outcome, "revenue:"), "$" + std::to_string(outcome.money) + ".00");
     EXPECT_NE(totalShown(outcome, "tips:"), "");
 
-    for (const char* event : {"job started", "passenger found", "greets the driver", "boards the taxi", "trip to ",
-                              "hint: \"Stop\"", "paid $", " + tip $", "Fare completed!", "ride abandoned",
-                              "dies in the taxi", "Fare lost :(", "job quit"}) {
+    for (const char* event : {"job started", "passenger found", "greets the driver", "driver sounds the horn",
+                              "boards the taxi", "trip to ", "hint: \"Stop\"", "paid $", " + tip $", "Fare completed!",
+                              "ride abandoned", "dies in the taxi", "Fare lost :(", "job quit"}) {
         EXPECT_NE(told.find(event), std::string::npos) << "the timeline never tells '" << event << "':\n" << told;
     }
 
@@ -104,6 +105,64 @@ TEST(ScriptedDay, PlaysEveryKindOfFareDrivingAlongAndTellsAndPicturesIt) {
                               "Fare lost :("}) {
         EXPECT_TRUE(captions.contains(state)) << "no picture of '" << state << "'";
     }
+
+    // The city once, the world in every picture and played frame.
+    EXPECT_GT(read.trace.map.streets.size(), 50u);
+    EXPECT_EQ(read.trace.map.areas.size(), 15u);
+    EXPECT_LT(trace.str().size(), 4'000'000u) << "a day's trace stays a few megabytes";
+    for (const TraceFrame& frame : read.trace.frames) {
+        EXPECT_TRUE(frame.world.taxi && frame.world.clock) << frame.caption;
+        EXPECT_FALSE(frame.world.peds.empty()) << frame.caption;
+    }
+    const std::vector<TraceFrame>& played = read.trace.played;
+    ASSERT_EQ(static_cast<int>(played.size()), outcome.playedFrames);
+    for (std::size_t i = 1; i < played.size(); ++i) {
+        ASSERT_GT(played[i].elapsedMs, played[i - 1].elapsedMs) << i;
+        ASSERT_LE(played[i].elapsedMs - played[i - 1].elapsedMs, kPlayedSparseMs + 33) << "a gap at " << i;
+        ASSERT_TRUE(played[i].world.taxi) << i;
+    }
+    EXPECT_GE(played.back().elapsedMs + 33, outcome.elapsedMs) << "the day is played to its end";
+
+    // Every kind of key moment is in the timeline, and the played frames
+    // around each are every frame.
+    std::set<TraceEventKind> kinds;
+    for (const TraceEvent& event : read.trace.events) {
+        kinds.insert(event.kind);
+        if (!isKeyMoment(event.kind)) continue;
+        const auto around = std::count_if(played.begin(), played.end(), [&](const TraceFrame& frame) {
+            return frame.elapsedMs + kKeyMomentLeadMs >= event.elapsedMs &&
+                   frame.elapsedMs <= event.elapsedMs + kKeyMomentTailMs;
+        });
+        const std::uint32_t from = event.elapsedMs - std::min(event.elapsedMs, kKeyMomentLeadMs);
+        const std::uint32_t to = std::min(event.elapsedMs + kKeyMomentTailMs, outcome.elapsedMs);  // the day ends
+        EXPECT_GE(around, static_cast<long>((to - from) / 33) - 2) << event.text;
+    }
+    for (const TraceEventKind kind :
+         {TraceEventKind::found, TraceEventKind::greeting, TraceEventKind::horn, TraceEventKind::boarding,
+          TraceEventKind::payment, TraceEventKind::death, TraceEventKind::abandon, TraceEventKind::quit}) {
+        EXPECT_TRUE(kinds.contains(kind)) << "no " << eventKindName(kind) << " in the timeline";
+    }
+
+    // The played day shows the passenger marked with a route, the
+    // destination with a route, a passenger boarding, and the one who died
+    // on the back seat.
+    auto anyPlayed = [&](auto shows) { return std::any_of(played.begin(), played.end(), shows); };
+    EXPECT_TRUE(anyPlayed([](const TraceFrame& frame) {
+        return std::any_of(frame.world.markers.begin(), frame.world.markers.end(),
+                           [](const TraceMarker& marker) { return marker.route && marker.ped != 0; });
+    }));
+    EXPECT_TRUE(anyPlayed([](const TraceFrame& frame) {
+        return std::any_of(frame.world.markers.begin(), frame.world.markers.end(),
+                           [](const TraceMarker& marker) { return marker.route && marker.ped == 0; });
+    }));
+    auto anyPed = [&](auto is) {
+        return anyPlayed([&](const TraceFrame& frame) {
+            return std::any_of(frame.world.peds.begin(), frame.world.peds.end(), is);
+        });
+    };
+    EXPECT_TRUE(anyPed([](const TracePed& ped) { return ped.state == TracePedState::boarding; }));
+    EXPECT_TRUE(anyPed([](const TracePed& ped) { return ped.state == TracePedState::seated && ped.seat >= 0; }));
+    EXPECT_TRUE(anyPed([](const TracePed& ped) { return ped.state == TracePedState::dead && ped.seat >= 0; }));
 }
 
 }  // namespace
