@@ -10,8 +10,8 @@
 # --wine: plays the scripted day twice and times every frame of the job, per
 # screen state: with the job linked natively (voruvoz-sim day --frame-times)
 # and with the real voruvoz.dll inside the replacement host under Wine
-# (testhost-1080.exe day --frame-times). Builds in build/bench and
-# build/bench-plugin and makes a Wine prefix in build/bench-plugin once (in
+# (testhost-1080.exe day --frame-times). Builds in build/native and
+# build/plugin, the test command's own builds, and makes their Wine prefix once (in
 # the background, while the builds run). Where Wine runs under qemu, the
 # prefix takes minutes to make and the day under Wine minutes to play.
 set -euo pipefail
@@ -34,39 +34,39 @@ esac
 
 bash tools/setup.sh
 if [ "${1:-}" != --wine ]; then
-  cmake --preset native -B build/bench >/dev/null
-  cmake --build build/bench -j2 --target voruvoz-bench
+  cmake --preset native >/dev/null
+  cmake --build build/native -j2 --target voruvoz-bench
   exec dist/voruvoz-bench "$@"
 fi
 shift
 
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-prefix=$PWD/build/bench-plugin/wine-prefix
-mkdir -p build/bench-plugin
-bash tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build/bench-plugin/wine-prefix.log 2>&1 &
+prefix=$PWD/build/plugin/wine-prefix
+mkdir -p build/plugin
+bash tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build/plugin/wine-prefix.log 2>&1 &
 prefix_job=$!
 
-cmake --preset native -B build/bench >/dev/null
-cmake --build build/bench -j2 --target voruvoz-sim
-cmake --preset plugin -B build/bench-plugin >/dev/null
-cmake --build build/bench-plugin -j2 --target voruvoz voruvoz-testhost-1080
+cmake --preset native >/dev/null
+cmake --build build/native -j2 --target voruvoz-sim
+cmake --preset plugin >/dev/null
+cmake --build build/plugin -j2 --target voruvoz voruvoz-testhost-1080
 
 # The day's end: totals, kinds of fare, and the table of frame times.
 day_end() { tr -d '\r' <"$1" | sed -n "/^The day's totals/,\$p"; }
 
 status=0
-native_log=build/bench/day-frame-times.log
+native_log=build/native/day-frame-times.log
 printf '\n== the day, the job linked natively (timeline in %s)\n' "$native_log"
 dist/voruvoz-sim day --frame-times "$@" >"$native_log" || status=$?
 day_end "$native_log"
 
 if ! wait "$prefix_job"; then
   echo "bench: the Wine prefix could not be made:" >&2
-  cat build/bench-plugin/wine-prefix.log >&2
+  cat build/plugin/wine-prefix.log >&2
   exit 1
 fi
-wine_log=build/bench-plugin/day-frame-times.log
+wine_log=build/plugin/day-frame-times.log
 printf '\n== the day, dist/voruvoz.dll in testhost-1080.exe under Wine (timeline in %s)\n' "$wine_log"
 echo "   playing; minutes where Wine runs under qemu"
 # Through a file, not a pipe: Wine's background processes inherit the output

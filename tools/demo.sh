@@ -78,24 +78,24 @@ bash tools/setup.sh
 # run (and goes on being made if the demo stops early).
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-prefix=$PWD/build/demo-plugin/wine-prefix
+prefix=$PWD/build/plugin/wine-prefix
 # The same environment as the tests' Wine runs (qemu's address space, the C
 # locale).
 . tests/windows/wine_env.sh "$prefix"
 if [ "$native" -eq 0 ]; then
-  mkdir -p build/demo-plugin
+  mkdir -p build/plugin
   if [ ! -f "$prefix/.voruvoz-ready" ] || [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
-    echo "   creating a Wine prefix in build/demo-plugin in the background (once; takes minutes under qemu)"
+    echo "   creating a Wine prefix in build/plugin in the background (once; takes minutes under qemu)"
   fi
-  bash tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build/demo-plugin/wine-prefix.log 2>&1 &
+  bash tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build/plugin/wine-prefix.log 2>&1 &
   prefix_job=$!
 fi
 
 targets=(voruvoz_render)
 [ "$native" -eq 1 ] && targets+=(voruvoz-sim)
-step "build: ${targets[*]} (build/demo)"
-cmake --preset native -B build/demo >/dev/null
-cmake --build build/demo -j2 --target "${targets[@]}"
+step "build: ${targets[*]} (build/native)"
+cmake --preset native >/dev/null
+cmake --build build/native -j2 --target "${targets[@]}"
 
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
@@ -106,9 +106,9 @@ if [ "$native" -eq 1 ]; then
   step "the day: seed $seed, the job linked natively"
   dist/voruvoz-sim day --seed "$seed" --trace "$out/day.trace" || day_status=$?
 else
-  step "build: voruvoz.dll and the replacement host (build/demo-plugin)"
-  cmake --preset plugin -B build/demo-plugin >/dev/null
-  cmake --build build/demo-plugin -j2 --target voruvoz voruvoz-testhost-1080
+  step "build: voruvoz.dll and the replacement host (build/plugin)"
+  cmake --preset plugin >/dev/null
+  cmake --build build/plugin -j2 --target voruvoz voruvoz-testhost-1080
 
   step "Wine"
   if kill -0 "$prefix_job" 2>/dev/null; then start_ticker "waiting for the Wine prefix:"; fi
@@ -117,7 +117,7 @@ else
   stop_ticker
   if [ "$prefix_status" -ne 0 ]; then
     echo "demo: the Wine prefix could not be made:" >&2
-    cat build/demo-plugin/wine-prefix.log >&2
+    cat build/plugin/wine-prefix.log >&2
     exit 1
   fi
   echo "   prefix ready"
