@@ -8,6 +8,7 @@
 
 #include "host/win/call_site_check.h"
 #include "host/win/host_address.h"
+#include "host/win/page_unlock.h"
 
 BeforeEvent frameEvent;
 BeforeEvent hookEvent2;
@@ -19,8 +20,6 @@ BeforeEvent hookEvent7;
 BeforeEvent gameStartEvent;
 
 namespace {
-
-constexpr std::uintptr_t kPageSize = 0x1000;
 
 // The host's own block for the plug-in's script thread: only its address is
 // used; the host may write into it while it is current.
@@ -52,39 +51,6 @@ const CallSiteHook callSiteHooks[kHookCount] = {
     {{0x52C4C2, 0x694232}, HookKind::before, &hookEvent7, nullptr},
     {{0x3B2E27, 0x456C27}, HookKind::before, &gameStartEvent, nullptr},
 };
-
-// The host pages holding the eight displacements, each made writable once
-// and given its earlier protection back afterwards, so that no host page
-// ends up more permissive than it was. A displacement may straddle two
-// pages.
-struct UnlockedPage {
-    std::uintptr_t page;
-    DWORD previous;
-};
-
-struct UnlockedPages {
-    UnlockedPage pages[2 * kHookCount];
-    int count = 0;
-};
-
-bool unlockPage(UnlockedPages& unlocked, std::uintptr_t page) {
-    for (int i = 0; i < unlocked.count; ++i) {
-        if (unlocked.pages[i].page == page) return true;
-    }
-    DWORD previous = 0;
-    if (!VirtualProtect(reinterpret_cast<void*>(page), kPageSize, PAGE_EXECUTE_READWRITE, &previous)) return false;
-    unlocked.pages[unlocked.count++] = {page, previous};
-    return true;
-}
-
-void relockPages(const UnlockedPages& unlocked) {
-    for (int i = 0; i < unlocked.count; ++i) {
-        DWORD unused = 0;
-        VirtualProtect(reinterpret_cast<void*>(unlocked.pages[i].page), kPageSize, unlocked.pages[i].previous, &unused);
-    }
-}
-
-std::uintptr_t pageOf(std::uintptr_t address) { return address & ~(kPageSize - 1); }
 
 }  // namespace
 
@@ -147,7 +113,7 @@ bool installCallHooks() {
     // are in place before the first site leads to a callback.
     for (int i = 0; i < kHookCount; ++i) hookPreviousTargets[i] = callTarget(sites[i]);
 
-    UnlockedPages unlocked;
+    UnlockedPages<2 * kHookCount> unlocked;  // a displacement may straddle two pages
     for (const std::uintptr_t site : sites) {
         if (!unlockPage(unlocked, pageOf(site + 1)) || !unlockPage(unlocked, pageOf(site + kCallLength - 1))) {
             relockPages(unlocked);

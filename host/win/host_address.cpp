@@ -1,18 +1,14 @@
-// Host build detection from the executable's version resource, and the
-// host variable table filled while the library loads.
+// The running build and the host's addresses: detected once, and the host
+// variable table filled while the library loads.
 #include "host/win/host_address.h"
 
 #include <windows.h>
 
-#include <vector>
-
 #include "host/win/call_hooks.h"
+#include "host/win/file_version.h"
 #include "host/host_address_table.h"
 
 namespace {
-constexpr DWORD kModulePathChars = 260;
-constexpr DWORD kFixedFileInfoSignature = 0xFEEF04BD;
-
 constexpr HostOffsets kHostCurrentScriptThread{0x1449AE0, 0x1394FB4};
 constexpr HostOffsets kHostTimeMs{0xDDDE74, 0xCFCB6C};
 }  // namespace
@@ -22,23 +18,6 @@ constexpr HostOffsets kHostTimeMs{0xDDDE74, 0xCFCB6C};
 HostBuild hostVersionState = HostBuild::unsupported;
 std::uintptr_t hostImageBase = 0;
 bool hostAddressesCached = false;
-
-HostVersion detectHostVersion() {
-    wchar_t path[kModulePathChars];
-    if (GetModuleFileNameW(nullptr, path, kModulePathChars) == 0) return 0;
-    DWORD handle = 0;
-    const DWORD size = GetFileVersionInfoSizeW(path, &handle);
-    if (size == 0) return 0;
-    std::vector<BYTE> info(size);
-    if (!GetFileVersionInfoW(path, 0, size, info.data())) return 0;
-    void* fixed = nullptr;
-    UINT fixedLength = 0;
-    if (!VerQueryValueW(info.data(), L"\\", &fixed, &fixedLength) || fixedLength < sizeof(VS_FIXEDFILEINFO)) return 0;
-    const auto* file = static_cast<const VS_FIXEDFILEINFO*>(fixed);
-    if (file->dwSignature != kFixedFileInfoSignature) return 0;
-    return joinVersionParts(HIWORD(file->dwFileVersionMS), LOWORD(file->dwFileVersionMS),
-                            HIWORD(file->dwFileVersionLS), LOWORD(file->dwFileVersionLS));
-}
 
 void cacheHostAddresses() {
     if (hostAddressesCached) return;

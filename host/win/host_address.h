@@ -1,12 +1,10 @@
 #pragma once
 // The running host build and the addresses of the host's variables,
-// detected once from the executable's file version and image base.
+// detected once from the executable's file version (file_version.h) and
+// image base.
 #include <cstdint>
 
 #include "host/host_version.h"
-
-// The file version of the process's executable, joined; 0 on any failure.
-HostVersion detectHostVersion();
 
 // Detects the build and takes the executable's image base, once per
 // process; later calls do nothing. A supported version whose call sites do
