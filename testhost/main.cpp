@@ -21,6 +21,13 @@
 //
 // Prints one line per check and "checks <n> failed <k>"; exits 1 when a
 // check failed, 2 on a bad command line or image.
+//
+// Index:
+//   [SECTION] Options
+//   [SECTION] What the plug-in may and may not touch: sites, protections, the image
+//   [SECTION] One pass through a call site, registers and script thread checked
+//   [SECTION] The scene, the fare and another mod
+//   [SECTION] The run: load, patch, frames
 #include <windows.h>
 
 #include <algorithm>
@@ -62,6 +69,8 @@ constexpr std::uint8_t kCallRel32 = 0xE8;
 constexpr std::uint8_t kJmpRel32 = 0xE9;
 constexpr int kChangedSite = kGameStartSite;  // the last one the plug-in would patch
 
+// [SECTION] Options
+
 struct Options {
     std::string scenario;
     int frames = 0;
@@ -94,6 +103,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
     }
     return options.frames > 0;
 }
+
+// [SECTION] What the plug-in may and may not touch: sites, protections, the image
 
 // The x87 control word the host thread runs with, from before the plug-in
 // loads: nothing the plug-in does may change it.
@@ -197,6 +208,8 @@ void checkThreadNotifications(Checks& checks) {
     expect(checks, "thread attach and detach leave the host image alone", regionBytes() == before);
 }
 
+// [SECTION] One pass through a call site, registers and script thread checked
+
 GeneralRegisters sentinels(int function, int frame) {
     const auto tag = static_cast<std::uint32_t>((frame << 8) | function);
     return {0xA0000000u ^ tag, 0xB1100000u ^ tag, 0xC2200000u ^ tag, 0xD3300000u ^ tag,
@@ -271,6 +284,8 @@ void runSite(Checks& checks, const HostLayout& layout, int site, bool hooked, in
            where);
 }
 
+// [SECTION] The scene, the fare and another mod
+
 void setUpScene(SimWorld& world, bool withPedestrians) {
     world.clockMs = kStartClockMs;
     if (!withPedestrians) world.ambientPeds = 0;
@@ -307,6 +322,8 @@ ChainPasses chainThroughSecondMod(const HostLayout& layout) {
 }
 
 }  // namespace
+
+// [SECTION] The run: load, patch, frames
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "day") return playDayCommand(argc - 2, argv + 2);
