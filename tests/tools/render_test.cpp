@@ -11,6 +11,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <string>
 
@@ -51,7 +52,7 @@ protected:
     int render(const fs::path& trace, const std::string& extra = "") {
         const std::string command = std::string(VORUVOZ_RENDER) + " '" + trace.string() + "' '" +
                                     (dir / "out").string() + "' " + extra + " >'" + (dir / "said").string() +
-                                    "' 2>/dev/null";
+                                    "' 2>'" + (dir / "error").string() + "'";
         return std::system(command.c_str());
     }
 
@@ -176,9 +177,25 @@ TEST_F(Render, RefusesABrokenTraceAndABadSize) {
 
     const fs::path empty = dir / "empty.trace";
     std::ofstream(empty) << "voruvoz-draw-trace 2\ntitle t\n";
-    for (const char* option : {"--size 0x180", "--size 320", "--size 320x99999", "--size x", "--video-seconds 0",
-                               "--video-seconds nan", "--video", "--colour red"}) {
-        EXPECT_NE(render(empty, option), 0) << option;
+    // Each command-line mistake: exit status 2 and one sentence that names it.
+    const struct {
+        const char* option;
+        const char* says;
+    } mistakes[] = {
+        {"--size 0x180", "--size needs WIDTHxHEIGHT"},   {"--size 320", "--size needs WIDTHxHEIGHT"},
+        {"--size 320x99999", "--size needs WIDTHxHEIGHT"}, {"--size x", "--size needs WIDTHxHEIGHT"},
+        {"--video-seconds 0", "--video-seconds needs"},  {"--video-seconds nan", "--video-seconds needs"},
+        {"--video", "--video needs a value"},            {"--colour red", "unknown option '--colour'"},
+    };
+    for (const auto& m : mistakes) {
+        const int status = render(empty, m.option);
+        ASSERT_TRUE(WIFEXITED(status)) << m.option;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << m.option;
+        std::ifstream in(dir / "error");
+        std::string line, more;
+        std::getline(in, line);
+        EXPECT_NE(line.find(m.says), std::string::npos) << m.option << ": " << line;
+        EXPECT_FALSE(std::getline(in, more)) << m.option << ": one line, not " << more;
     }
     // A trace without played frames or paid fares has no video or preview to make.
     EXPECT_NE(render(empty, "--video '" + (dir / "v.mp4").string() + "'"), 0);

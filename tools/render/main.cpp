@@ -67,27 +67,35 @@ struct Options {
     std::string preview;
 };
 
-bool parseOptions(int argc, char** argv, Options& options) {
-    if (argc < 3) return false;
+// What is wrong with the command line, in one sentence; empty when nothing is.
+std::string parseOptions(int argc, char** argv, Options& options) {
+    if (argc < 3) return "a trace and an output folder are needed";
     options.trace = argv[1];
     options.outDir = argv[2];
     for (int i = 3; i < argc; ++i) {
         const std::string_view option = argv[i];
-        if (i + 1 >= argc) return false;
+        if (option != "--size" && option != "--video" && option != "--video-seconds" && option != "--preview") {
+            return "unknown option '" + std::string(option) + "'";
+        }
+        if (i + 1 >= argc) return std::string(option) + " needs a value";
         const std::string_view value = argv[++i];
         if (option == "--size") {
-            if (!parseSize(value, options.size)) return false;
+            if (!parseSize(value, options.size)) {
+                return "--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestSide) + ", not '" +
+                       std::string(value) + "'";
+            }
         } else if (option == "--video") {
             options.video = value;
         } else if (option == "--video-seconds") {
-            if (!parseSeconds(value, options.videoSeconds)) return false;
-        } else if (option == "--preview") {
-            options.preview = value;
+            if (!parseSeconds(value, options.videoSeconds)) {
+                return "--video-seconds needs a number of seconds above 0 and at most " +
+                       std::to_string(static_cast<int>(kLongestVideoSeconds)) + ", not '" + std::string(value) + "'";
+            }
         } else {
-            return false;
+            options.preview = value;
         }
     }
-    return true;
+    return {};
 }
 
 // "Fare lost :(" becomes "fare-lost".
@@ -134,8 +142,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     Options options;
-    if (!parseOptions(argc, argv, options)) {
-        printUsage(stderr);
+    if (const std::string error = parseOptions(argc, argv, options); !error.empty()) {
+        std::fprintf(stderr, "voruvoz-render: %s (see voruvoz-render --help)\n", error.c_str());
         return 2;
     }
     std::ifstream in(options.trace, std::ios::binary);
