@@ -13,7 +13,7 @@
 # (testhost-1080.exe day --frame-times). Builds in build/native and
 # build/plugin, the test command's own builds, and makes their Wine prefix once (in
 # the background, while the builds run). Where Wine runs under qemu, the
-# prefix takes minutes to make and the day under Wine minutes to play.
+# prefix takes about half a minute to make and the day under Wine minutes to play.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

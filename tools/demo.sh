@@ -85,7 +85,7 @@ prefix=$PWD/build/plugin/wine-prefix
 if [ "$native" -eq 0 ]; then
   mkdir -p build/plugin
   if [ ! -f "$prefix/.voruvoz-ready" ] || [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
-    echo "   creating a Wine prefix in build/plugin in the background (once; takes minutes under qemu)"
+    echo "   creating a Wine prefix in build/plugin in the background (once; about half a minute under qemu)"
   fi
   bash tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build/plugin/wine-prefix.log 2>&1 &
   prefix_job=$!
