@@ -2,9 +2,10 @@
 //
 //   voruvoz-bench           the full benchmark: every state, instructions
 //                           counted twice, the invoker's own cost
-//   voruvoz-bench --check   the targets only (allocations, idle commands,
-//                           instruction budgets of idle and riding), one
-//                           counting pass; exit status 1 when one is missed
+//   voruvoz-bench --check   the targets only (allocations, idle commands, the
+//                           instruction budgets of the states that have one
+//                           and of the invoker), one counting pass; exit
+//                           status 1 when one is missed
 //
 // The counting pass (--counting-pass STATE... [invoker]) is this program run
 // under callgrind by itself.
@@ -25,6 +26,7 @@
 #include "bench/allocation_count.h"
 #include "bench/instruction_count.h"
 #include "bench/invoker_cost.h"
+#include "bench/lookup_guard_cost.h"
 #include "bench/measure.h"
 #include "bench/play.h"
 #include "bench/scenarios.h"
@@ -103,10 +105,17 @@ std::optional<double> instructionsPerFrame(const Counts& counts, std::string_vie
     return static_cast<double>(it->second) / kMeasuredFrames;
 }
 
-bool printTargets(const std::vector<StateFigures>& figures, std::optional<bool> countsEqual) {
+std::optional<double> invokerPerCommand(const Counts& counts) {
+    const auto it = counts.find(kInvokeDump);
+    if (it == counts.end()) return std::nullopt;
+    return static_cast<double>(it->second) / kInvokerCalls;
+}
+
+bool printTargets(const std::vector<StateFigures>& figures, std::optional<double> invoker,
+                  std::optional<bool> countsEqual) {
     bool allMet = true;
     fmt::print("\ntargets:\n");
-    for (const TargetResult& t : checkTargets(figures, proveAllocationCounter(), countsEqual)) {
+    for (const TargetResult& t : checkTargets(figures, proveAllocationCounter(), invoker, countsEqual)) {
         fmt::print("  {:<48} {:<18} {}\n", t.target, t.figure, t.met ? "met" : "MISSED");
         allMet = allMet && t.met;
     }
@@ -127,19 +136,26 @@ int runBenchmark() {
     const Counts first = countInstructions(self, countingPassArguments(passNames));
     const Counts second = countInstructions(self, countingPassArguments(passNames));
 
-    fmt::print("{:<12} {:>15} {:>18} {:>19} {:>13}\n", "state", "commands/frame", "allocations/frame",
-               "instructions/frame", "time/frame");
+    fmt::print("{:<12} {:>15} {:>18} {:>19} {:>17} {:>13}\n", "state", "commands/frame", "allocations/frame",
+               "instructions/frame", "with the guard", "time/frame");
     std::vector<StateFigures> figures;
     for (const Scenario& s : kScenarios) {
         const NativeRuns runs = runNatively(s, kTimedRuns);
         const std::optional<double> instructions = instructionsPerFrame(first, s.name);
         const FrameTotals& t = runs.first;
-        fmt::print("{:<12} {:>15.2f} {:>18.2f} {:>19} {:>10.1f} us\n", s.name,
-                   static_cast<double>(t.commands) / t.frames, static_cast<double>(t.allocations) / t.frames,
+        const double commands = static_cast<double>(t.commands) / t.frames;
+        fmt::print("{:<12} {:>15.2f} {:>18.2f} {:>19} {:>17} {:>10.1f} us\n", s.name, commands,
+                   static_cast<double>(t.allocations) / t.frames,
                    instructions ? fmt::format("{:.1f}", *instructions) : std::string("-"),
+                   instructions ? fmt::format("{:.1f}", *instructions + kLookupGuardInstructions * commands)
+                                : std::string("-"),
                    runs.medianSecondsPerFrame * 1e6);
         figures.push_back({s.name, t, instructions});
     }
+
+    fmt::print("\nwith the guard: adding the plug-in's lookup guard, {} instructions per command (a static count\n"
+               "of its fixed sequence: it is Windows code and does not run here)\n",
+               kLookupGuardInstructions);
 
     const double invoke = static_cast<double>(first.at(kInvokeDump)) / kInvokerCalls;
     const double direct = static_cast<double>(first.at(kDirectDump)) / kInvokerCalls;
@@ -148,17 +164,19 @@ int runBenchmark() {
                direct, invoke / direct);
     fmt::print("(GetPedCoordinates, one handle and three outputs, {} calls each)\n", kInvokerCalls);
 
-    return printTargets(figures, first == second) ? 0 : 1;
+    return printTargets(figures, invokerPerCommand(first), first == second) ? 0 : 1;
 }
 
 int runCheck() {
-    const std::vector<std::string_view> counted = {"idle", "riding"};
+    std::vector<std::string_view> counted;
+    for (const FrameBudget& budget : kFrameBudgets) counted.push_back(budget.state);
+    counted.push_back(kInvokerPass);
     const Counts counts = countInstructions(selfPath(), countingPassArguments(counted));
     std::vector<StateFigures> figures;
     for (const Scenario& s : kScenarios) {
         figures.push_back({s.name, runNatively(s, 1).first, instructionsPerFrame(counts, s.name)});
     }
-    return printTargets(figures, std::nullopt) ? 0 : 1;
+    return printTargets(figures, invokerPerCommand(counts), std::nullopt) ? 0 : 1;
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 const StateFigures* figuresOf(const std::vector<StateFigures>& figures, std::string_view state) {
@@ -13,22 +14,20 @@ const StateFigures* figuresOf(const std::vector<StateFigures>& figures, std::str
 
 // A budget is met only by a count that was taken: no count, or a count of
 // nothing (collection never reached the job), misses it.
-void checkInstructions(std::vector<TargetResult>& results, const std::vector<StateFigures>& figures,
-                       std::string_view state, std::uint64_t budget) {
+TargetResult checkCount(std::string target, std::optional<double> counted, double budget) {
+    if (!counted) return {std::move(target), "not counted", false};
+    if (*counted <= 0.0) return {std::move(target), "0: nothing counted", false};
+    return {std::move(target), fmt::format("{:.1f}", *counted), *counted <= budget};
+}
+
+std::optional<double> instructionsOf(const std::vector<StateFigures>& figures, std::string_view state) {
     const StateFigures* f = figuresOf(figures, state);
-    const std::string target = fmt::format("{}: at most {} instructions per frame", state, budget);
-    if (f == nullptr || !f->instructionsPerFrame) {
-        results.push_back({target, "not counted", false});
-        return;
-    }
-    const double counted = *f->instructionsPerFrame;
-    results.push_back({target, counted > 0.0 ? fmt::format("{:.1f}", counted) : "0: nothing counted",
-                       counted > 0.0 && counted <= static_cast<double>(budget)});
+    return f == nullptr ? std::nullopt : f->instructionsPerFrame;
 }
 }  // namespace
 
 std::vector<TargetResult> checkTargets(const std::vector<StateFigures>& figures, CounterProof counter,
-                                       std::optional<bool> countsEqual) {
+                                       std::optional<double> invokerPerCommand, std::optional<bool> countsEqual) {
     std::vector<TargetResult> results;
     results.push_back({"allocation counter: 1 own, 0 host's counted",
                        fmt::format("{} own, {} host's", counter.ownCounted, counter.hostCounted),
@@ -53,8 +52,14 @@ std::vector<TargetResult> checkTargets(const std::vector<StateFigures>& figures,
         results.push_back({idleCommands, fmt::format("{} in {} frames", t.commands, t.frames),
                            t.commands == kIdleCommandsPerFrame * static_cast<std::uint64_t>(t.frames)});
     }
-    checkInstructions(results, figures, "idle", kIdleInstructionBudget);
-    checkInstructions(results, figures, "riding", kRidingInstructionBudget);
+    for (const FrameBudget& budget : kFrameBudgets) {
+        results.push_back(checkCount(fmt::format("{}: at most {} instructions per frame", budget.state,
+                                                 budget.instructions),
+                                     instructionsOf(figures, budget.state), static_cast<double>(budget.instructions)));
+    }
+    results.push_back(checkCount(fmt::format("invokeNative: at most {} instructions per command",
+                                             kInvokerInstructionBudget),
+                                 invokerPerCommand, kInvokerInstructionBudget));
     if (countsEqual) {
         results.push_back({"instruction counts equal across two runs", *countsEqual ? "equal" : "different",
                            *countsEqual});

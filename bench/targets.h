@@ -1,6 +1,7 @@
 #pragma once
 // What the job's frames must stay within, and the check of measured figures
 // against it. Time is never a target.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,8 +12,26 @@
 #include "bench/measure.h"
 
 inline constexpr std::uint64_t kIdleCommandsPerFrame = 4;  // the player test (three) and the start key
-inline constexpr std::uint64_t kIdleInstructionBudget = 1000;
-inline constexpr std::uint64_t kRidingInstructionBudget = 15000;  // the full meter, formatting included
+
+// The plug-in's own instructions per frame, as callgrind counts them: the
+// host's lookup routine and its handlers are left out, as is the lookup
+// guard, whose fixed cost per command is added apart (lookup_guard_cost.h).
+struct FrameBudget {
+    std::string_view state;
+    std::uint64_t instructions;
+};
+inline constexpr std::array<FrameBudget, 4> kFrameBudgets = {{
+    {"idle", 200},
+    {"pickup", 1500},    // three passengers waiting for the horn
+    {"riding", 4000},    // three passengers and the full meter, formatting included
+    {"result", 5000},    // the review, the tip and the day's totals
+}};
+
+// invokeNative's instructions per command beyond the lookup and the
+// handler, for a command with a handle and three outputs. Packing four
+// arguments into the host's block, handing it over and reading the result
+// back costs about 17 of them as the block is laid out.
+inline constexpr double kInvokerInstructionBudget = 21.0;
 
 struct StateFigures {
     std::string_view state;
@@ -29,6 +48,7 @@ struct TargetResult {
 // Every target, each met or missed: a figure that is missing (a state not
 // measured, a callgrind dump not found) or an instruction count of 0 misses
 // its target, as does an allocation counter that did not prove itself.
+// invokerPerCommand is invokeNative's count per command, when counted;
 // countsEqual is whether two counting passes agreed, when two were run.
 std::vector<TargetResult> checkTargets(const std::vector<StateFigures>& figures, CounterProof counter,
-                                       std::optional<bool> countsEqual);
+                                       std::optional<double> invokerPerCommand, std::optional<bool> countsEqual);

@@ -21,10 +21,19 @@ FrameTotals framesOf(std::uint64_t commandsPerFrame, std::uint64_t allocations =
     return totals;
 }
 
-std::vector<StateFigures> figures(std::optional<double> idleInstructions, std::optional<double> ridingInstructions) {
+constexpr double kIdle = 102.0;
+constexpr double kPickup = 1115.0;
+constexpr double kRiding = 2871.0;
+constexpr double kResult = 4417.0;
+constexpr double kInvoker = 20.2;
+
+std::vector<StateFigures> figures(std::optional<double> idleInstructions, std::optional<double> ridingInstructions,
+                                  std::optional<double> resultInstructions = kResult) {
     return {{"idle", framesOf(4), idleInstructions},
             {"searching", framesOf(14), std::nullopt},
-            {"riding", framesOf(60), ridingInstructions}};
+            {"pickup", framesOf(30), kPickup},
+            {"riding", framesOf(60), ridingInstructions},
+            {"result", framesOf(110), resultInstructions}};
 }
 
 // The targets missed, by the start of their names.
@@ -37,9 +46,9 @@ std::vector<std::string> missed(const std::vector<TargetResult>& results) {
 }
 
 TEST(BenchTargets, EveryFigureWithinItsTargetMeetsThemAll) {
-    const auto results = checkTargets(figures(144.0, 12600.0), kWorkingCounter, true);
+    const auto results = checkTargets(figures(kIdle, kRiding), kWorkingCounter, kInvoker, true);
     EXPECT_TRUE(missed(results).empty());
-    EXPECT_EQ(results.size(), 6u) << "the counter, allocations, idle commands, two budgets, equal counts";
+    EXPECT_EQ(results.size(), 9u) << "the counter, allocations, idle commands, four budgets, the invoker, equal counts";
 }
 
 TEST(BenchTargets, AnInstructionCountMissingOrOfNothingMissesItsBudget) {
@@ -47,32 +56,43 @@ TEST(BenchTargets, AnInstructionCountMissingOrOfNothingMissesItsBudget) {
         const char* what;
         std::optional<double> idle;
         std::optional<double> riding;
+        std::optional<double> result;
+        std::optional<double> invoker;
         std::vector<std::string> missed;
     };
     const Case cases[] = {
-        {"no idle dump", std::nullopt, 12600.0, {"idle"}},
-        {"no riding dump", 144.0, std::nullopt, {"riding"}},
-        {"no dumps at all", std::nullopt, std::nullopt, {"idle", "riding"}},
-        {"nothing counted when idle", 0.0, 12600.0, {"idle"}},
-        {"nothing counted when riding", 144.0, 0.0, {"riding"}},
-        {"over the riding budget", 144.0, 15000.5, {"riding"}},
+        {"no idle dump", std::nullopt, kRiding, kResult, kInvoker, {"idle"}},
+        {"no riding dump", kIdle, std::nullopt, kResult, kInvoker, {"riding"}},
+        {"no dumps at all", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+         {"idle", "riding", "result", "invokeNative"}},
+        {"nothing counted when idle", 0.0, kRiding, kResult, kInvoker, {"idle"}},
+        {"nothing counted when riding", kIdle, 0.0, kResult, kInvoker, {"riding"}},
+        {"nothing counted in the invoker", kIdle, kRiding, kResult, 0.0, {"invokeNative"}},
+        {"idle just over its budget", 200.5, kRiding, kResult, kInvoker, {"idle"}},
+        {"riding just over its budget", kIdle, 4000.5, kResult, kInvoker, {"riding"}},
+        {"the result screen just over its budget", kIdle, kRiding, 5000.5, kInvoker, {"result"}},
+        {"the invoker just over its budget", kIdle, kRiding, kResult, 21.1, {"invokeNative"}},
+        {"every figure at its budget", 200.0, 4000.0, 5000.0, 21.0, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(missed(checkTargets(figures(c.idle, c.riding), kWorkingCounter, std::nullopt)), c.missed) << c.what;
+        EXPECT_EQ(missed(checkTargets(figures(c.idle, c.riding, c.result), kWorkingCounter, c.invoker, std::nullopt)),
+                  c.missed)
+            << c.what;
     }
 }
 
 TEST(BenchTargets, AnAllocationCounterThatDoesNotProveItselfIsAMiss) {
     for (const CounterProof proof : {CounterProof{0, 0}, CounterProof{2, 0}, CounterProof{1, 1}}) {
-        EXPECT_EQ(missed(checkTargets(figures(144.0, 12600.0), proof, std::nullopt)),
+        EXPECT_EQ(missed(checkTargets(figures(kIdle, kRiding), proof, kInvoker, std::nullopt)),
                   std::vector<std::string>{"allocation counter"})
             << proof.ownCounted << " and " << proof.hostCounted;
     }
 }
 
 TEST(BenchTargets, NoStatesMeasuredMissesTheFrameTargets) {
-    EXPECT_EQ(missed(checkTargets({}, kWorkingCounter, std::nullopt)),
-              (std::vector<std::string>{"no heap allocation per frame in any state", "idle", "idle", "riding"}));
+    EXPECT_EQ(missed(checkTargets({}, kWorkingCounter, kInvoker, std::nullopt)),
+              (std::vector<std::string>{"no heap allocation per frame in any state", "idle", "idle", "pickup", "riding",
+                                        "result"}));
 }
 
 }  // namespace
