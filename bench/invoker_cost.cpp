@@ -52,4 +52,10 @@ void countInvokerInstructions() {
     });
     toggleInstructionCollection();
     endInstructionCount(kDirectDump);
+
+    beginInstructionCount();
+    toggleInstructionCollection();
+    callInRows([] { asm volatile(""); });  // a place for a call that the compiler keeps, and no instruction
+    toggleInstructionCollection();
+    endInstructionCount(kLoopDump);
 }

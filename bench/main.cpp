@@ -105,10 +105,13 @@ std::optional<double> instructionsPerFrame(const Counts& counts, std::string_vie
     return static_cast<double>(it->second) / kMeasuredFrames;
 }
 
-std::optional<double> invokerPerCommand(const Counts& counts) {
-    const auto it = counts.find(kInvokeDump);
-    if (it == counts.end()) return std::nullopt;
-    return static_cast<double>(it->second) / kInvokerCalls;
+// Instructions per call of the run `dump` with the loop's own taken off;
+// none when either was not counted.
+std::optional<double> perCall(const Counts& counts, const char* dump) {
+    const auto run = counts.find(dump);
+    const auto loop = counts.find(kLoopDump);
+    if (run == counts.end() || loop == counts.end()) return std::nullopt;
+    return (static_cast<double>(run->second) - static_cast<double>(loop->second)) / kInvokerCalls;
 }
 
 bool printTargets(const std::vector<StateFigures>& figures, std::optional<double> invoker,
@@ -157,14 +160,15 @@ int runBenchmark() {
                "of its fixed sequence: it is Windows code and does not run here)\n",
                kLookupGuardInstructions);
 
-    const double invoke = static_cast<double>(first.at(kInvokeDump)) / kInvokerCalls;
-    const double direct = static_cast<double>(first.at(kDirectDump)) / kInvokerCalls;
+    const double invoke = perCall(first, kInvokeDump).value();
+    const double direct = perCall(first, kDirectDump).value();
     fmt::print("\ninvokeNative: {:.1f} instructions per command beyond the handler and the lookup\n", invoke);
     fmt::print("direct call of the same handler with a prepared block: {:.1f} instructions; invoker/direct {:.1f}\n",
                direct, invoke / direct);
-    fmt::print("(GetPedCoordinates, one handle and three outputs, {} calls each)\n", kInvokerCalls);
+    fmt::print("(GetPedCoordinates, one handle and three outputs, {} calls each, the loop's {:.1f} a call taken off)\n",
+               kInvokerCalls, static_cast<double>(first.at(kLoopDump)) / kInvokerCalls);
 
-    return printTargets(figures, invokerPerCommand(first), first == second) ? 0 : 1;
+    return printTargets(figures, perCall(first, kInvokeDump), first == second) ? 0 : 1;
 }
 
 int runCheck() {
@@ -176,7 +180,7 @@ int runCheck() {
     for (const Scenario& s : kScenarios) {
         figures.push_back({s.name, runNatively(s, 1).first, instructionsPerFrame(counts, s.name)});
     }
-    return printTargets(figures, invokerPerCommand(counts), std::nullopt) ? 0 : 1;
+    return printTargets(figures, perCall(counts, kInvokeDump), std::nullopt) ? 0 : 1;
 }
 }  // namespace
 

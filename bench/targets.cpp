@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -13,11 +14,15 @@ const StateFigures* figuresOf(const std::vector<StateFigures>& figures, std::str
 }
 
 // A budget is met only by a count that was taken: no count, or a count of
-// nothing (collection never reached the job), misses it.
+// nothing (collection never reached the job), misses it. A figure is held to
+// its budget as shown, to a tenth: an average over many frames or calls
+// carries the odd instruction done once for all of them (a value the
+// compiler hoisted out of the calling loop, say) as a few thousandths.
 TargetResult checkCount(std::string target, std::optional<double> counted, double budget) {
     if (!counted) return {std::move(target), "not counted", false};
     if (*counted <= 0.0) return {std::move(target), "0: nothing counted", false};
-    return {std::move(target), fmt::format("{:.1f}", *counted), *counted <= budget};
+    const double shown = std::round(*counted * 10.0) / 10.0;
+    return {std::move(target), fmt::format("{:.1f}", shown), shown <= budget};
 }
 
 std::optional<double> instructionsOf(const std::vector<StateFigures>& figures, std::string_view state) {

@@ -28,10 +28,9 @@ inline constexpr std::array<FrameBudget, 4> kFrameBudgets = {{
 }};
 
 // invokeNative's instructions per command beyond the lookup and the
-// handler, for a command with a handle and three outputs. Packing four
-// arguments into the host's block, handing it over and reading the result
-// back costs about 17 of them as the block is laid out.
-inline constexpr double kInvokerInstructionBudget = 21.0;
+// handler, for a command with a handle and three outputs (the calling loop's
+// own instructions taken off).
+inline constexpr double kInvokerInstructionBudget = 15.0;
 
 struct StateFigures {
     std::string_view state;

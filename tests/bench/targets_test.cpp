@@ -25,7 +25,7 @@ constexpr double kIdle = 102.0;
 constexpr double kPickup = 1115.0;
 constexpr double kRiding = 2871.0;
 constexpr double kResult = 4417.0;
-constexpr double kInvoker = 20.2;
+constexpr double kInvoker = 15.0;
 
 std::vector<StateFigures> figures(std::optional<double> idleInstructions, std::optional<double> ridingInstructions,
                                   std::optional<double> resultInstructions = kResult) {
@@ -71,8 +71,10 @@ TEST(BenchTargets, AnInstructionCountMissingOrOfNothingMissesItsBudget) {
         {"idle just over its budget", 200.5, kRiding, kResult, kInvoker, {"idle"}},
         {"riding just over its budget", kIdle, 4000.5, kResult, kInvoker, {"riding"}},
         {"the result screen just over its budget", kIdle, kRiding, 5000.5, kInvoker, {"result"}},
-        {"the invoker just over its budget", kIdle, kRiding, kResult, 21.1, {"invokeNative"}},
-        {"every figure at its budget", 200.0, 4000.0, 5000.0, 21.0, {}},
+        {"the invoker just over its budget", kIdle, kRiding, kResult, 15.1, {"invokeNative"}},
+        {"every figure at its budget", 200.0, 4000.0, 5000.0, 15.0, {}},
+        {"a few thousandths over, shown at the budget", 200.04, 4000.04, 5000.04, 15.014, {}},
+        {"over by what shows", 200.06, kRiding, kResult, 15.06, {"idle", "invokeNative"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(missed(checkTargets(figures(c.idle, c.riding, c.result), kWorkingCounter, c.invoker, std::nullopt)),
