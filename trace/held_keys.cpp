@@ -21,7 +21,10 @@ bool readHeldKeys(std::string_view line, std::vector<std::int32_t>& keys, std::s
         std::int32_t key = 0;
         const auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), key);
         if (failure != std::errc{} || end != word.data() + word.size() || key < 1 || key > kLargestScanCode) {
-            error = "'" + std::string(word) + "' is not a scan code from 1 to " + std::to_string(kLargestScanCode);
+            error = word;
+            error.insert(0, 1, '\'');
+            error += "' is not a scan code from 1 to ";
+            error += std::to_string(kLargestScanCode);
             return false;
         }
         keys.push_back(key);
