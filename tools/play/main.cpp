@@ -316,10 +316,14 @@ int run(const Options& options) {
     Window window;
     const bool opened = openWindow(window, options);
     int status = 0;
-    if (opened && !readTraceHead(play.stream)) {
-        std::fprintf(stderr, "voruvoz-play: the game did not start: %s\n", play.stream.error.c_str());
+    // The first frame brings the city's map; it is made ready and the first
+    // frame drawn (which loads the fonts) before the clock starts.
+    if (opened && (!readTraceHead(play.stream) || !playFrame(play))) {
+        std::fprintf(stderr, "voruvoz-play: the game did not start%s%s\n", play.stream.error.empty() ? "" : ": ",
+                     play.stream.error.c_str());
         status = 1;
     }
+    if (opened && status == 0 && drawFrame(window, *play.city, play.stream.trace.played.back(), false)) show(window);
 
     BenchKeys bench;
     const bool benching = options.benchSeconds > 0.0;
