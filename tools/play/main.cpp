@@ -6,35 +6,32 @@
 //
 //   voruvoz-play [--seed N] [--chaos] [--trace FILE] [--bench SECONDS] [--game PROGRAM]
 #include <SDL.h>
-#include <cairo.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "tools/play/bench_keys.h"
 #include "tools/play/frame_clock.h"
 #include "tools/play/game_process.h"
 #include "tools/play/key_state.h"
-#include "tools/play/overlay.h"
 #include "tools/play/play_figures.h"
+#include "tools/play/play_window.h"
 #include "tools/play/sdl_keys.h"
 #include "tools/render/city_scene.h"
-#include "tools/render/screen_picture.h"
 #include "trace/draw_trace.h"
 #include "trace/held_keys.h"
 
 namespace {
 
-constexpr ScreenSize kScreen{1280, 720};
 constexpr double kLongestBenchSeconds = 3600.0;
 constexpr std::uint32_t kPausedWaitMs = 100;
 
@@ -72,6 +69,7 @@ struct Options {
     std::string game;
 };
 
+// A mistake on the command line: one sentence, and false.
 bool fail(const std::string& sentence) {
     std::fprintf(stderr, "voruvoz-play: %s (see voruvoz-play --help)\n", sentence.c_str());
     return false;
@@ -119,138 +117,6 @@ std::string gameBesideThisProgram() {
 
 double secondsNow() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
-// ---- the bench's own key presses ----
-
-// One press in a round of the bench: the key goes down `atMs` into the round
-// and comes up `heldMs` later.
-struct BenchPress {
-    SDL_Scancode key;
-    std::uint32_t atMs;
-    std::uint32_t heldMs;
-};
-// A round: start the job, drive off, steer, brake; each round starts at an
-// odd moment, so that the presses fall anywhere within a frame.
-constexpr BenchPress kBenchRound[] = {
-    {SDL_SCANCODE_E, 0, 40},        {SDL_SCANCODE_UP, 200, 1800},  {SDL_SCANCODE_LEFT, 900, 300},
-    {SDL_SCANCODE_RIGHT, 1500, 300}, {SDL_SCANCODE_DOWN, 2100, 900}, {SDL_SCANCODE_H, 3300, 60},
-};
-constexpr std::uint32_t kBenchRoundMs = 3600;
-
-struct BenchKeys {
-    SDL_TimerID timer = 0;
-    std::vector<std::pair<std::uint32_t, SDL_Event>> events;  // (due ms after the start, event), in time order
-    std::size_t next = 0;
-    std::uint64_t startMs = 0;
-};
-
-std::vector<std::pair<std::uint32_t, SDL_Event>> benchEvents(double seconds) {
-    std::vector<std::pair<std::uint32_t, SDL_Event>> events;
-    std::mt19937 random(17);
-    std::uniform_int_distribution<std::uint32_t> jitter(0, 16);
-    for (std::uint32_t round = 0; round * kBenchRoundMs < seconds * 1000.0; ++round) {
-        const std::uint32_t start = round * kBenchRoundMs + 500 + jitter(random);
-        for (const BenchPress& press : kBenchRound) {
-            for (const bool down : {true, false}) {
-                SDL_Event event{};
-                event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-                event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-                event.key.keysym.scancode = press.key;
-                events.emplace_back(start + press.atMs + (down ? 0 : press.heldMs), event);
-            }
-        }
-    }
-    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    return events;
-}
-
-// Runs on SDL's timer thread: pushes the events that are due, then sleeps
-// until the next one.
-std::uint32_t pushBenchKeys(std::uint32_t, void* data) {
-    BenchKeys& bench = *static_cast<BenchKeys*>(data);
-    const std::uint64_t elapsed = SDL_GetTicks64() - bench.startMs;
-    while (bench.next < bench.events.size() && bench.events[bench.next].first <= elapsed) {
-        SDL_PushEvent(&bench.events[bench.next].second);
-        ++bench.next;
-    }
-    if (bench.next == bench.events.size()) return 0;
-    return std::max<std::uint32_t>(1, bench.events[bench.next].first - static_cast<std::uint32_t>(elapsed));
-}
-
-// ---- the window ----
-
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_Surface* target = nullptr;       // the window's surface the canvas was made for
-    cairo_surface_t* canvas = nullptr;   // the screen is drawn here: the window's pixels themselves,
-    bool direct = false;                 // when they are laid out as cairo's, else a copy converted on showing
-    cairo_t* cr = nullptr;
-};
-
-bool openWindow(Window& w, const Options& options) {
-    const std::string title = "voruvoz-play: the taxi job, seed " + std::to_string(options.seed) +
-                              (options.chaos ? ", with chaos" : "");
-    w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreen.width,
-                                kScreen.height, SDL_WINDOW_SHOWN);
-    if (w.window == nullptr) return fail(std::string("cannot open a window: ") + SDL_GetError());
-    return true;
-}
-
-void dropCanvas(Window& w) {
-    if (w.cr != nullptr) cairo_destroy(w.cr);
-    if (w.canvas != nullptr) cairo_surface_destroy(w.canvas);
-    w.cr = nullptr;
-    w.canvas = nullptr;
-}
-
-void closeWindow(Window& w) {
-    dropCanvas(w);
-    if (w.window != nullptr) SDL_DestroyWindow(w.window);
-}
-
-// A canvas for the window's current surface (SDL makes a new one when the
-// window changes). False when the window has none.
-bool prepareCanvas(Window& w) {
-    SDL_Surface* target = SDL_GetWindowSurface(w.window);
-    if (target == nullptr) return false;
-    if (target == w.target && w.cr != nullptr) return true;
-    dropCanvas(w);
-    w.target = target;
-    // cairo's RGB24 is a 32-bit word per pixel, 0x00RRGGBB, as SDL's RGB888.
-    const std::uint32_t format = target->format->format;
-    w.direct = (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && !SDL_MUSTLOCK(target) &&
-               target->w == kScreen.width && target->h == kScreen.height &&
-               target->pitch == cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, kScreen.width);
-    w.canvas = w.direct ? cairo_image_surface_create_for_data(static_cast<unsigned char*>(target->pixels),
-                                                              CAIRO_FORMAT_RGB24, kScreen.width, kScreen.height,
-                                                              target->pitch)
-                        : cairo_image_surface_create(CAIRO_FORMAT_RGB24, kScreen.width, kScreen.height);
-    w.cr = cairo_create(w.canvas);
-    return true;
-}
-
-// Puts the drawn screen on the window.
-void show(Window& w) {
-    cairo_surface_flush(w.canvas);
-    if (!w.direct) {
-        SDL_Surface* target = w.target;
-        if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-        SDL_ConvertPixels(kScreen.width, kScreen.height, SDL_PIXELFORMAT_RGB888, cairo_image_surface_get_data(w.canvas),
-                          cairo_image_surface_get_stride(w.canvas), target->format->format, target->pixels,
-                          target->pitch);
-        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    }
-    SDL_UpdateWindowSurface(w.window);
-}
-
-// False when the window has nothing to draw on.
-bool drawFrame(Window& w, const CityScene& city, const TraceFrame& frame, bool paused) {
-    if (!prepareCanvas(w)) return false;
-    drawScreen(w.cr, city, frame, kScreen);
-    drawKeyLegend(w.cr, kScreen);
-    if (paused) drawPauseNotice(w.cr, kScreen);
-    return true;
 }
 
 struct Play {
@@ -308,13 +174,16 @@ int run(const Options& options) {
     std::string error;
     const std::string program = options.game.empty() ? gameBesideThisProgram() : options.game;
     if (!startGame(play.game, program, arguments, error)) {
-        fail(error);
+        std::fprintf(stderr, "voruvoz-play: %s\n", error.c_str());
         return 1;
     }
     play.stream.in = play.game.frames.get();
     play.stream.keepEveryPlayed = false;
     Window window;
-    const bool opened = openWindow(window, options);
+    const std::string title = "voruvoz-play: the taxi job, seed " + std::to_string(options.seed) +
+                              (options.chaos ? ", with chaos" : "");
+    const bool opened = openWindow(window, title);
+    if (!opened) std::fprintf(stderr, "voruvoz-play: cannot open a window: %s\n", SDL_GetError());
     int status = 0;
     // The first frame brings the city's map; it is made ready and the first
     // frame drawn (which loads the fonts) before the clock starts.
@@ -329,9 +198,7 @@ int run(const Options& options) {
     const bool benching = options.benchSeconds > 0.0;
     play.measuring = benching;
     if (opened && status == 0 && benching) {
-        bench.events = benchEvents(options.benchSeconds);
-        bench.startMs = SDL_GetTicks64();
-        bench.timer = SDL_AddTimer(1, pushBenchKeys, &bench);
+        startBenchKeys(bench, options.benchSeconds);
     }
     const double started = secondsNow();
     startClock(play.clock, started);
@@ -375,7 +242,7 @@ int run(const Options& options) {
             noteFrameShown(play.figures, shownAt, SDL_GetTicks64());
         }
     }
-    if (bench.timer != 0) SDL_RemoveTimer(bench.timer);
+    stopBenchKeys(bench);
     play.figures.seconds = secondsNow() - started;
     const int gameStatus = stopGame(play.game);
     closeWindow(window);
@@ -402,6 +269,13 @@ int main(int argc, char** argv) {
     }
     Options options;
     if (!parseOptions(argc, argv, options)) return 2;
+    // Without an X server or a Wayland compositor SDL falls back on drivers
+    // that show nothing, unless one is asked for by name.
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+        std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        std::fprintf(stderr, "voruvoz-play: there is no display to open the window on (DISPLAY is not set).\n");
+        return 2;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "voruvoz-play: there is no display to open the window on (%s).\n", SDL_GetError());
         return 2;
