@@ -66,7 +66,7 @@ grab="$DISPLAY+$X,$Y"
 for _ in $(seq 100); do [ -s "$trace" ] && break; sleep 0.1; done
 driven=$SECONDS
 status=0
-timeout 600 bash -c 'tail -n +1 -F "$1" 2>/dev/null | awk -v grab="$2" -v shots="$3" -v steps="$4" -f "$5"' _ \
+timeout 480 bash -c 'tail -n +1 -F "$1" 2>/dev/null | awk -v grab="$2" -v shots="$3" -v steps="$4" -f "$5"' _ \
   "$trace" "$grab" "$out/shots" "$steps" "$root/tests/play/drive_fare.awk" || status=$?
 [ "$status" -eq 0 ] || fail "the fare was not played to its payment (exit $status); steps: $(cut -d' ' -f2 "$steps" | xargs)"
 driven=$((SECONDS - driven))
