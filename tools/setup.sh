@@ -11,6 +11,7 @@ packages=(
   wine wine32:i386 wine64
   libcairo2-dev fonts-dejavu-core pkgconf
   ffmpeg
+  libsdl2-dev xvfb xdotool
   valgrind
   qemu-user-static
 )

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, then builds and tests in two
 # lanes side by side, one per core:
-#   linux:   the native build, its tests and the native demo; the sanitizer build, the same
+#   linux:   the native build, its tests, the native demo and a fare played by
+#            key presses in the play window under Xvfb; the sanitizer build, the same
 #            tests under AddressSanitizer and UndefinedBehaviorSanitizer and a
 #            chaos soak of 2,000 fares
 #   windows: the plug-in build, a Wine prefix (made while it builds) and the
@@ -81,6 +82,7 @@ linux_lane() {
   stage "build: native" build native &&
     stage "tests: native" ctest --preset native -j2 &&
     stage "demo: native" bash tests/demo/check_native_demo.sh . &&
+    stage "play: headless" bash tests/play/check_play.sh . &&
     stage "build: sanitizers" build asan &&
     stage "tests: sanitizers" ctest --preset asan -j2 &&
     stage "soak: sanitizers" build/asan/dist/voruvoz-sim soak --seed "$soak_seed" --fares "$soak_fares" --require-every-fault
@@ -113,8 +115,8 @@ kill "$watcher" 2>/dev/null || true
 
 echo
 echo "== stage times (the two lanes run side by side)"
-for lane_stage in "set-up" "set-up from nothing" "build: native" "tests: native" "demo: native" "build: sanitizers" \
-  "tests: sanitizers" "soak: sanitizers" "Wine prefix" "build: plug-in" "tests: Wine"; do
+for lane_stage in "set-up" "set-up from nothing" "build: native" "tests: native" "demo: native" "play: headless" \
+  "build: sanitizers" "tests: sanitizers" "soak: sanitizers" "Wine prefix" "build: plug-in" "tests: Wine"; do
   file=$logs/$(tr ' :' '--' <<<"$lane_stage" | tr -s '-').time
   if [ -f "$file" ]; then
     printf '   %-24s %5d s\n' "$lane_stage" "$(cut -f2 "$file")"

@@ -473,72 +473,107 @@ void writeTraceEvent(std::ostream& out, const TraceEvent& event) {
     putText(out, event.text);
 }
 
-TraceReadResult readTrace(std::istream& in) {
-    TraceReadResult result;
-    std::string line;
-    std::size_t number = 0;
-    auto fail = [&](const std::string& what) {
-        result.error = "line " + std::to_string(number) + ": " + what;
-        return result;
-    };
-    // A file written in a Windows text mode ends its lines with \r\n; a
-    // text's own carriage returns are escaped, so a last \r is the line end.
-    auto next = [&] {
-        ++number;
-        if (!std::getline(in, line)) return false;
-        if (line.ends_with('\r')) line.pop_back();
-        return true;
-    };
-    if (!next() || line != kHeader) return fail("not a draw trace (expected '" + std::string(kHeader) + "')");
-    if (!next() || !(line == "title" || line.starts_with("title "))) return fail("expected the title line");
-    const auto title = unescaped(std::string_view(line).substr(std::min<std::size_t>(line.size(), 6)));
-    if (!title) return fail("bad escape in the title");
-    result.trace.title = *title;
+namespace {
 
+// The next line of the stream, without a line end. A file written in a
+// Windows text mode ends its lines with \r\n; a text's own carriage returns
+// are escaped, so a last \r is the line end.
+bool nextLine(TraceStream& stream, std::string& line) {
+    ++stream.lineNumber;
+    if (!std::getline(*stream.in, line)) return false;
+    if (line.ends_with('\r')) line.pop_back();
+    return true;
+}
+
+bool failAt(TraceStream& stream, const std::string& what) {
+    stream.error = "line " + std::to_string(stream.lineNumber) + ": " + what;
+    return false;
+}
+
+}  // namespace
+
+bool readTraceHead(TraceStream& stream) {
+    std::string line;
+    if (!nextLine(stream, line) || line != kHeader) {
+        return failAt(stream, "not a draw trace (expected '" + std::string(kHeader) + "')");
+    }
+    if (!nextLine(stream, line) || !(line == "title" || line.starts_with("title "))) {
+        return failAt(stream, "expected the title line");
+    }
+    const auto title = unescaped(std::string_view(line).substr(std::min<std::size_t>(line.size(), 6)));
+    if (!title) return failAt(stream, "bad escape in the title");
+    stream.trace.title = *title;
+    return true;
+}
+
+bool readNextPlayedFrame(TraceStream& stream) {
+    DrawTrace& trace = stream.trace;
+    std::string line;
     std::optional<FrameReading> reading;
-    while (next()) {
+    while (nextLine(stream, line)) {
         const std::string_view view = line;
         const std::string_view keyword = view.substr(0, view.find(' '));
         Fields fields;
         if (keyword == "frame" || keyword == "play") {
-            if (reading) return fail("a frame begins before the previous one ended");
+            if (reading) return failAt(stream, "a frame begins before the previous one ended");
             reading.emplace();
             TraceFrame& frame = reading->frame;
             reading->played = keyword == "play";
             if (reading->played) {
                 if (!split(view, 1, false, fields) || !numbers(fields, 0, frame.elapsedMs)) {
-                    return fail("a played frame takes its elapsed milliseconds");
+                    return failAt(stream, "a played frame takes its elapsed milliseconds");
                 }
-                if (!result.trace.played.empty()) {
-                    reading->previous = &result.trace.played.back();
+                if (!trace.played.empty()) {
+                    reading->previous = &trace.played.back();
                     frame.world.peds = reading->previous->world.peds;
                 }
             } else {
                 if (!split(view, 2, true, fields) || !numbers(fields, 0, frame.elapsedMs, frame.durationMs)) {
-                    return fail("a frame takes its elapsed and duration milliseconds");
+                    return failAt(stream, "a frame takes its elapsed and duration milliseconds");
                 }
                 const auto caption = unescaped(fields.rest);
-                if (!caption) return fail("bad escape in a caption");
+                if (!caption) return failAt(stream, "bad escape in a caption");
                 frame.caption = *caption;
             }
         } else if (keyword == "end") {
-            if (!reading) return fail("'end' outside a frame");
+            if (!reading) return failAt(stream, "'end' outside a frame");
             TraceFrame& frame = reading->frame;
             if (reading->keep) {
-                if (!frame.rects.empty() || !frame.texts.empty()) return fail("'keep' in a frame that draws");
+                if (!frame.rects.empty() || !frame.texts.empty()) return failAt(stream, "'keep' in a frame that draws");
                 frame.rects = reading->previous->rects;
                 frame.texts = reading->previous->texts;
             }
-            (reading->played ? result.trace.played : result.trace.frames).push_back(std::move(frame));
-            reading.reset();
+            if (!reading->played) {
+                trace.frames.push_back(std::move(frame));
+                reading.reset();
+                continue;
+            }
+            if (stream.keepEveryPlayed || trace.played.empty()) {
+                trace.played.push_back(std::move(frame));
+            } else {
+                trace.played.back() = std::move(frame);
+            }
+            return true;
         } else if (reading) {
-            if (const std::string error = readRecord(keyword, view, *reading); !error.empty()) return fail(error);
+            if (const std::string error = readRecord(keyword, view, *reading); !error.empty()) {
+                return failAt(stream, error);
+            }
         } else {
-            if (const std::string error = readTopRecord(keyword, view, result.trace); !error.empty()) {
-                return fail(error);
+            if (const std::string error = readTopRecord(keyword, view, trace); !error.empty()) {
+                return failAt(stream, error);
             }
         }
     }
-    if (reading) result.error = "at the end: the last frame has no 'end'";
-    return result;
+    if (reading) stream.error = "at the end: the last frame has no 'end'";
+    return false;
+}
+
+TraceReadResult readTrace(std::istream& in) {
+    TraceStream stream;
+    stream.in = &in;
+    if (readTraceHead(stream)) {
+        while (readNextPlayedFrame(stream)) {
+        }
+    }
+    return {std::move(stream.trace), std::move(stream.error)};
 }

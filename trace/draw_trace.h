@@ -220,3 +220,22 @@ struct TraceReadResult {
 };
 
 TraceReadResult readTrace(std::istream& in);
+
+// Reading a trace as it comes, a played frame at a time: a live game streams
+// its played frames through a pipe as it plays them.
+struct TraceStream {
+    std::istream* in = nullptr;
+    std::size_t lineNumber = 0;
+    // The title, the map, the pictures and the timeline read so far, and
+    // the played frames: every one, or only the latest.
+    DrawTrace trace;
+    bool keepEveryPlayed = true;
+    std::string error;  // what was wrong, and on which line
+};
+
+// The header and the title. False, with `error`, when they are not there.
+bool readTraceHead(TraceStream& stream);
+// Reads on to the end of the next played frame: true with the frame at
+// `trace.played.back()`. False at the end of the input (with `error` set
+// when it ends inside a frame) and at the first mistake (with `error`).
+bool readNextPlayedFrame(TraceStream& stream);

@@ -139,6 +139,16 @@ struct MoneyPayment {
     std::int32_t amount = 0;
 };
 
+// A person at the keyboard: the driving and walking controls held for the
+// coming frame (see hand_controls.h).
+struct HandControls {
+    bool forward = false;  // accelerate, or walk on
+    bool back = false;     // brake, and reverse once standing; or step back
+    bool left = false;
+    bool right = false;
+    float standingOnBrakeSeconds = 0.0f;  // how long the brake has held the vehicle still
+};
+
 struct SimWorld {
     // A world with the player on foot at the origin.
     explicit SimWorld(std::uint32_t seed = 1);
@@ -162,6 +172,10 @@ struct SimWorld {
     // Input for the coming frame, set by whoever plays.
     std::set<std::int32_t> keysDown;  // keyboard scan codes
     bool hornPressed = false;
+    // Played by hand: the controls move the player's vehicle or the player
+    // on foot as each frame steps. Otherwise vehicles go as driven.
+    bool playedByHand = false;
+    HandControls hand;
 
     std::map<PedHandle, SimPed> peds;
     std::map<VehicleHandle, SimVehicle> vehicles;
@@ -209,7 +223,7 @@ struct SimWorld {
 };
 
 // Clears the frame's logs, advances the clock by dtMs (wrapping) and steps
-// the world: vehicles move, peds carry out their orders, released passengers
+// the world: the hand controls act when the world is played by hand, vehicles move, peds carry out their orders, released passengers
 // get out of standing vehicles, the ambient population is kept up.
 void beginFrame(SimWorld& world, std::uint32_t dtMs);
 

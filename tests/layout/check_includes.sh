@@ -3,8 +3,9 @@
 #   tools, bench, tests -> sim -> taxi -> hud -> host,  testhost -> sim
 # and inside the simulated host world <- commands <- play <- soak, with the
 # session helper the only part of sim/ that reaches into the job. trace/ is
-# shared with the 64-bit renderer and includes nothing of ours. Prints every
-# include that runs against this and fails when there is one.
+# shared with the 64-bit renderer and includes nothing of ours; the 64-bit
+# play window draws with the renderer and talks to the game through trace/.
+# Prints every include that runs against this and fails when there is one.
 #   check_includes.sh <source root>
 set -euo pipefail
 cd "$1"
@@ -23,6 +24,7 @@ allowed() {
     sim/soak/*) echo "host trace sim/world sim/commands sim/play sim/soak" ;;
     sim/session/*) echo "host sim/world sim/commands sim/session taxi" ;;
     tools/render/*) echo "trace tools/render" ;;
+    tools/play/*) echo "trace tools/render tools/play" ;;
     testhost/*) echo "host trace sim testhost" ;;
     *) echo "*" ;;
   esac
@@ -43,7 +45,7 @@ while IFS= read -r file; do
       violations=$((violations + 1))
     fi
   done < <(grep -n '^#include "' "$file" | sed 's/^\([0-9]*\):#include "\([^"]*\)".*/\1:\2/')
-done < <(find host hud taxi plugin trace sim testhost tools/render -name '*.h' -o -name '*.cpp' | sort)
+done < <(find host hud taxi plugin trace sim testhost tools/render tools/play -name '*.h' -o -name '*.cpp' | sort)
 
 if [ "$violations" -gt 0 ]; then
   echo "$violations include(s) against the layout"

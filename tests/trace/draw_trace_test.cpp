@@ -110,6 +110,39 @@ TEST(DrawTrace, APlayedFrameWritesOnlyWhatChanged) {
               "text 0.008 0.028 0.3 0.3 255 235 59 255 Wait...\nend\n");
 }
 
+// A live game's stream: each played frame is read as soon as it has ended,
+// and only the latest is kept.
+TEST(DrawTrace, AStreamIsReadAPlayedFrameAtATime) {
+    const std::vector<TraceFrame> played = playedDay();
+    const TraceMap map = {{{0, 0, 0, 100}}, {{0, 0, 50, 50, "Harbour Flats"}}};
+    std::stringstream pipe;
+    writeTraceHeader(pipe, "played by hand");
+    writeTraceMap(pipe, map);
+    TraceStream stream;
+    stream.in = &pipe;
+    stream.keepEveryPlayed = false;
+    ASSERT_TRUE(readTraceHead(stream)) << stream.error;
+    EXPECT_EQ(stream.trace.title, "played by hand");
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        writePlayedFrame(pipe, played[i], i == 0 ? nullptr : &played[i - 1]);
+        if (i == 2) writeTraceEvent(pipe, {566, TraceEventKind::horn, "driver sounds the horn"});
+        ASSERT_TRUE(readNextPlayedFrame(stream)) << "frame " << i << ": " << stream.error;
+        ASSERT_EQ(stream.trace.played.size(), 1u);
+        EXPECT_EQ(stream.trace.played.back(), played[i]) << "frame " << i;
+    }
+    EXPECT_EQ(stream.trace.map, map);
+    EXPECT_FALSE(readNextPlayedFrame(stream)) << "the stream has ended";
+    EXPECT_EQ(stream.error, "");
+    ASSERT_EQ(stream.trace.events.size(), 1u);
+
+    std::istringstream cut("voruvoz-draw-trace 2\ntitle t\nplay 5\ntaxi 0 0 0 0 0\n");
+    TraceStream broken;
+    broken.in = &cut;
+    ASSERT_TRUE(readTraceHead(broken));
+    EXPECT_FALSE(readNextPlayedFrame(broken));
+    EXPECT_EQ(broken.error, "at the end: the last frame has no 'end'");
+}
+
 TEST(DrawTrace, ReadsAFileWithWindowsLineEnds) {
     std::stringstream file;
     writeTraceHeader(file, "title");

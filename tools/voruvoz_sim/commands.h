@@ -4,3 +4,4 @@
 int runFareCommand(int argc, char** argv);
 int runDayCommand(int argc, char** argv);
 int runSoakCommand(int argc, char** argv);
+int runPlayCommand(int argc, char** argv);

@@ -26,6 +26,15 @@ void printUsage(std::FILE* out) {
         "      leave, keys, missing, null-text, non-finite, seats, repeat-ped,\n"
         "      reuse, wrap, load; --require-every-fault: fail when a kind of the\n"
         "      list was never injected\n"
+        "  play [--seed S] [--chaos] [--trace FILE]\n"
+        "      the game played by hand, a frame at a time, for the play window\n"
+        "      (voruvoz-play): reads one line per frame from stdin, the keys held\n"
+        "      as scan codes separated by spaces (an empty line for none), plays\n"
+        "      that frame (1/60 s of game time) and writes it to stdout as a\n"
+        "      played frame of a draw trace, after the trace's head and the map;\n"
+        "      the player starts at the wheel of a taxi; --chaos: passengers may\n"
+        "      die, turn hostile or vanish; --trace: also record every frame and\n"
+        "      the timeline to FILE\n"
         "\n"
         "  --help   this text\n",
         out);
@@ -45,7 +54,8 @@ int main(int argc, char** argv) {
     if (command == "fare") return runFareCommand(argc - 2, argv + 2);
     if (command == "soak") return runSoakCommand(argc - 2, argv + 2);
     if (command == "day") return runDayCommand(argc - 2, argv + 2);
-    std::fprintf(stderr, "voruvoz-sim: unknown command '%s'; the commands are fare, day and soak (see voruvoz-sim --help)\n",
+    if (command == "play") return runPlayCommand(argc - 2, argv + 2);
+    std::fprintf(stderr, "voruvoz-sim: unknown command '%s'; the commands are fare, day, soak and play (see voruvoz-sim --help)\n",
                  argv[1]);
     return 2;
 }
