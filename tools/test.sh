@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, then builds and tests in two
 # lanes side by side, one per core:
-#   linux:   the native build, its tests, the native demo and a fare played by
-#            key presses in the play window under Xvfb; the sanitizer build, the same
+#   linux:   the native build and its tests; the sanitizer build, the same
 #            tests under AddressSanitizer and UndefinedBehaviorSanitizer and a
 #            chaos soak of 2,000 fares
 #   windows: the plug-in build, a Wine prefix (made while it builds) and the
-#            plug-in under Wine in the replacement host
+#            plug-in under Wine in the replacement host; then, once the native
+#            build is there, the native demo and a fare played by key presses
+#            in the play window under Xvfb
 # Prints a line as each stage starts and ends and, at the end, the time of
 # every stage. Each stage's output is in build/test-logs/<stage>.log; a
 # stage that fails prints its log and fails the command.
@@ -19,7 +20,7 @@ readonly logs=build/test-logs
 
 started=$SECONDS
 mkdir -p "$logs"
-rm -f "$logs"/*.log "$logs"/*.time "$logs"/*.running
+rm -f "$logs"/*.log "$logs"/*.time "$logs"/*.running "$logs"/*.status
 
 # Runs one stage: its output goes to its log; its time is kept for the
 # summary. A failed stage prints its log.
@@ -79,25 +80,41 @@ if grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386; then
 fi
 
 linux_lane() {
-  stage "build: native" build native &&
+  local built=0
+  stage "build: native" build native || built=$?
+  echo "$built" >"$logs/native-build.status"
+  [ "$built" -eq 0 ] &&
     stage "tests: native" ctest --preset native -j2 &&
-    stage "demo: native" bash tests/demo/check_native_demo.sh . &&
-    stage "play: headless" bash tests/play/check_play.sh . &&
     stage "build: sanitizers" build asan &&
     stage "tests: sanitizers" ctest --preset asan -j2 &&
     stage "soak: sanitizers" build/asan/dist/voruvoz-sim soak --seed "$soak_seed" --fares "$soak_fares" --require-every-fault
 }
 
+# True once the linux lane's native build has succeeded; false when it failed.
+native_built() {
+  until [ -f "$logs/native-build.status" ]; do sleep 2; done
+  [ "$(cat "$logs/native-build.status")" = 0 ]
+}
+
 # The Wine prefix needs nothing built: it is made while the plug-in builds.
+# The native demo and the play window use the native build, and run here
+# while the other lane builds for the sanitizers.
 windows_lane() {
-  local wine64 wineserver prefix
+  local wine64 wineserver prefix failed=0
   wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
   wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
   stage "Wine prefix" bash tests/windows/prepare_wine_prefix.sh "$wine64" "$wineserver" "$PWD/build/plugin/wine-prefix" &
   prefix=$!
-  stage "build: plug-in" build plugin || { wait "$prefix"; return 1; }
-  wait "$prefix" || return 1
-  stage "tests: Wine" ctest --preset plugin -j2
+  if stage "build: plug-in" build plugin; then
+    wait "$prefix" && stage "tests: Wine" ctest --preset plugin -j2 || failed=1
+  else
+    wait "$prefix"
+    failed=1
+  fi
+  native_built || return 1
+  stage "demo: native" bash tests/demo/check_native_demo.sh . || failed=1
+  stage "play: headless" bash tests/play/check_play.sh . || failed=1
+  return "$failed"
 }
 
 watch_lanes &
@@ -115,8 +132,8 @@ kill "$watcher" 2>/dev/null || true
 
 echo
 echo "== stage times (the two lanes run side by side)"
-for lane_stage in "set-up" "set-up from nothing" "build: native" "tests: native" "demo: native" "play: headless" \
-  "build: sanitizers" "tests: sanitizers" "soak: sanitizers" "Wine prefix" "build: plug-in" "tests: Wine"; do
+for lane_stage in "set-up" "set-up from nothing" "build: native" "tests: native" "build: sanitizers" \
+  "tests: sanitizers" "soak: sanitizers" "Wine prefix" "build: plug-in" "tests: Wine" "demo: native" "play: headless"; do
   file=$logs/$(tr ' :' '--' <<<"$lane_stage" | tr -s '-').time
   if [ -f "$file" ]; then
     printf '   %-24s %5d s\n' "$lane_stage" "$(cut -f2 "$file")"
