@@ -55,10 +55,19 @@ export DISPLAY=:$(head -n 1 "$out/display")
 started=$SECONDS
 bash "$root/tools/play.sh" --seed "$seed" --trace "$trace" >"$log" 2>&1 &
 play=$!
-window=$(timeout 1200 xdotool search --sync --onlyvisible --pid "$play" --name '^voruvoz-play' | head -n 1) ||
-  fail "no play window appeared"
+# SDL may put another window in place of its first once its renderer is
+# made: take a window that is still there half a second after it was found.
+window=
+for _ in $(seq 20); do
+  window=$(timeout 1200 xdotool search --sync --onlyvisible --pid "$play" --name '^voruvoz-play' | tail -n 1) ||
+    fail "no play window appeared"
+  sleep 0.5
+  geometry=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null) && break
+  window=
+done
+[ -n "$window" ] || fail "the play window kept going away"
 xdotool windowfocus --sync "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+eval "$geometry"
 [ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 720 ] || fail "the window is ${WIDTH}x$HEIGHT, not 1280x720"
 grab="$DISPLAY+$X,$Y"
 
