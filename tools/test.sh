@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, then builds and tests in two
-# lanes side by side, one per core:
-#   linux:   the native build and its tests; the sanitizer build, the same
-#            tests under AddressSanitizer and UndefinedBehaviorSanitizer and a
-#            chaos soak of 2,000 fares
-#   windows: the plug-in build, a Wine prefix (made while it builds) and the
-#            plug-in under Wine in the replacement host; then, once the native
-#            build is there, the native demo and a fare played by key presses
-#            in the play window under Xvfb
+# The test command: installs what is missing, then builds and tests in three
+# lanes side by side on the two cores:
+#   builds:  the native build, then the sanitizer build and the tests under
+#            AddressSanitizer and UndefinedBehaviorSanitizer
+#   windows: the plug-in build, a Wine prefix (made while it builds), the
+#            plug-in under Wine in the replacement host; then, once the
+#            sanitizer build is there, a chaos soak of 2,000 fares under it
+#   native:  once the native build is there, its tests, the native demo and
+#            a fare played by key presses in the play window under Xvfb
 # Prints a line as each stage starts and ends and, at the end, the time of
 # every stage. Each stage's output is in build/test-logs/<stage>.log; a
 # stage that fails prints its log and fails the command.
@@ -20,7 +20,7 @@ readonly logs=build/test-logs
 
 started=$SECONDS
 mkdir -p "$logs"
-rm -f "$logs"/*.log "$logs"/*.time "$logs"/*.running "$logs"/*.status
+rm -f "$logs"/*.log "$logs"/*.time "$logs"/*.running "$logs"/*.status "$logs"/*.done
 
 # Runs one stage: its output goes to its log; its time is kept for the
 # summary. A failed stage prints its log.
@@ -79,26 +79,32 @@ if grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386; then
   export ASAN_OPTIONS=detect_leaks=0
 fi
 
-linux_lane() {
-  local built=0
-  stage "build: native" build native || built=$?
-  echo "$built" >"$logs/native-build.status"
-  [ "$built" -eq 0 ] &&
-    stage "tests: native" ctest --preset native -j2 &&
-    stage "build: sanitizers" build asan &&
-    stage "tests: sanitizers" ctest --preset asan -j2 &&
-    stage "soak: sanitizers" build/asan/dist/voruvoz-sim soak --seed "$soak_seed" --fares "$soak_fares" --require-every-fault
+# The builds one after the other, each telling the other lanes when it is
+# there (build_ok), then the tests under the sanitizers.
+build_lane() {
+  build_and_tell native && build_and_tell asan && stage "tests: sanitizers" ctest --preset asan -j2
 }
 
-# True once the linux lane's native build has succeeded; false when it failed.
-native_built() {
-  until [ -f "$logs/native-build.status" ]; do sleep 2; done
-  [ "$(cat "$logs/native-build.status")" = 0 ]
+build_and_tell() {
+  local name=$1 built=0
+  [ "$name" = asan ] && name=sanitizers
+  stage "build: $name" build "$1" || built=$?
+  echo "$built" >"$logs/$1-build.status"
+  return "$built"
+}
+
+# True once the build lane has built `preset`; false when that build failed
+# or never came.
+build_ok() {
+  until [ -f "$logs/$1-build.status" ]; do
+    [ -f "$logs/build-lane.done" ] && return 1
+    sleep 2
+  done
+  [ "$(cat "$logs/$1-build.status")" = 0 ]
 }
 
 # The Wine prefix needs nothing built: it is made while the plug-in builds.
-# The native demo and the play window use the native build, and run here
-# while the other lane builds for the sanitizers.
+# The soak waits for the sanitizer build.
 windows_lane() {
   local wine64 wineserver prefix failed=0
   wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
@@ -111,7 +117,17 @@ windows_lane() {
     wait "$prefix"
     failed=1
   fi
-  native_built || return 1
+  build_ok asan || return 1
+  stage "soak: sanitizers" build/asan/dist/voruvoz-sim soak --seed "$soak_seed" --fares "$soak_fares" \
+    --require-every-fault || failed=1
+  return "$failed"
+}
+
+# Everything that runs the native build, beside the sanitizer build.
+native_lane() {
+  local failed=0
+  build_ok native || return 1
+  stage "tests: native" ctest --preset native -j2 || failed=1
   stage "demo: native" bash tests/demo/check_native_demo.sh . || failed=1
   stage "play: headless" bash tests/play/check_play.sh . || failed=1
   return "$failed"
@@ -121,19 +137,22 @@ watch_lanes &
 watcher=$!
 trap 'kill "$watcher" 2>/dev/null || true' EXIT
 status=0
-linux_lane &
-linux=$!
+(build_lane && code=0 || code=$?; touch "$logs/build-lane.done"; exit "$code") &
+builds=$!
 windows_lane &
 windows=$!
-wait "$linux" || status=1
+native_lane &
+natives=$!
+wait "$builds" || status=1
 wait "$windows" || status=1
+wait "$natives" || status=1
 kill "$watcher" 2>/dev/null || true
 [ -t 1 ] && printf '\r\033[K'
 
 echo
-echo "== stage times (the two lanes run side by side)"
-for lane_stage in "set-up" "set-up from nothing" "build: native" "tests: native" "build: sanitizers" \
-  "tests: sanitizers" "soak: sanitizers" "Wine prefix" "build: plug-in" "tests: Wine" "demo: native" "play: headless"; do
+echo "== stage times (the three lanes run side by side)"
+for lane_stage in "set-up" "set-up from nothing" "build: native" "build: sanitizers" "tests: sanitizers" \
+  "Wine prefix" "build: plug-in" "tests: Wine" "soak: sanitizers" "tests: native" "demo: native" "play: headless"; do
   file=$logs/$(tr ' :' '--' <<<"$lane_stage" | tr -s '-').time
   if [ -f "$file" ]; then
     printf '   %-24s %5d s\n' "$lane_stage" "$(cut -f2 "$file")"
