@@ -57,14 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(JobTest, AFareTakesAtMostSixteenPassengersHoweverManySeatsTheTaxiHas) {
     std::size_t most = 0;
     for (std::uint32_t seed = 1; seed <= 60; ++seed) {
-        SimWorld fresh(seed);
-        world = fresh;
-        world.ambientPeds = 0;
-        attachSimHost(world);
-        mission = MissionState{};
-        jobRandom.seed(seed);
-        taxi = spawnVehicle(world, onStreet(0.0f, 20.0f), 0.0f, kTaxiModel, 1000);
-        putPlayerInVehicle(world, taxi);
+        restartInTaxi(seed, 1000);
         onGameStart();
         for (int i = 0; i < 40; ++i) spawnWalker(4.0f + static_cast<float>(i % 4), 36.0f + static_cast<float>(i / 4));
         startJob();

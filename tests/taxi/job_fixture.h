@@ -41,6 +41,19 @@ public:
 
     static Vec3 onStreet(float x, float y) { return {x, y, city::surfaceHeight(x, y)}; }
 
+    // A fresh world of `seed` with the player in a taxi of `seats` seats, the
+    // job's record cleared and its draws seeded alike; the game start is the
+    // caller's, once the scene is set.
+    void restartInTaxi(std::uint32_t seed, std::int32_t seats) {
+        world = SimWorld(seed);
+        world.ambientPeds = 0;
+        attachSimHost(world);
+        mission = MissionState{};
+        jobRandom.seed(seed);
+        taxi = spawnVehicle(world, onStreet(0.0f, 20.0f), 0.0f, kTaxiModel, seats);
+        putPlayerInVehicle(world, taxi);
+    }
+
     void frame(std::uint32_t dtMs = kFrameMs) {
         beginFrame(world, dtMs);
         onFrame();

@@ -128,14 +128,7 @@ TEST_F(Search, CompanionsFillAtMostAllButOneFreeSeat) {
         std::size_t most = 0;
         std::size_t least = 99;
         for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-            SimWorld fresh(seed);
-            world = fresh;
-            world.ambientPeds = 0;
-            attachSimHost(world);
-            mission = MissionState{};
-            jobRandom.seed(seed);
-            taxi = spawnVehicle(world, onStreet(0.0f, 20.0f), 0.0f, kTaxiModel, c.seats);
-            putPlayerInVehicle(world, taxi);
+            restartInTaxi(seed, c.seats);
             for (std::int32_t s = 0; s < c.occupied; ++s) {
                 const PedHandle rider = spawnWalker(0.0f, 20.0f);
                 findPed(world, rider)->keptByScript = true;  // someone else's passenger: stays seated
