@@ -22,6 +22,7 @@
 #include "host/natives.h"
 #include "sim/commands/command_slots.h"
 #include "sim/play/job_facts.h"
+#include "sim/world/ground.h"
 
 namespace {
 
@@ -64,8 +65,6 @@ const SimVehicle* vehicleOf(const SimWorld& world, VehicleHandle handle) {
     const auto it = world.vehicles.find(handle);
     return it == world.vehicles.end() ? nullptr : &it->second;
 }
-
-float distance2D(const Vec3& a, const Vec3& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 bool isOrder(NativeHash hash) {
     return hash == nh::TaskEnterVehicleAsPassenger || hash == nh::TaskFollowPed || hash == nh::TaskLookAtPed ||

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "sim/world/city_map.h"
+#include "sim/world/ground.h"
 #include "sim/world/world_helpers.h"
 
 namespace {
 
 // At the wheel.
 constexpr float kTopSpeed = 25.0f;        // m/s
-constexpr float kAcceleration = 5.0f;     // m/s^2
+constexpr float kPedalAcceleration = 5.0f;  // m/s^2
 constexpr float kBraking = 9.0f;          // m/s^2
 constexpr float kCoasting = 1.5f;         // m/s^2, with no control held
 constexpr float kReverseAfter = 0.3f;     // s standing with the brake held before reversing
@@ -25,8 +25,6 @@ constexpr float kStepBackSpeed = 1.2f;
 constexpr float kTurnOnFoot = 180.0f;  // degrees per second
 // How far beyond the outermost streets the player may go (metres).
 constexpr float kCityEdgeRoom = 60.0f;
-
-constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
 
 float normalisedHeading(float degrees) {
     degrees = std::fmod(degrees, 360.0f);
@@ -65,7 +63,7 @@ void driveByHand(SimVehicle& vehicle, HandControls& hand, float seconds) {
         if (vehicle.speed < 0.0f) {
             towards(vehicle.speed, 0.0f, kBraking, seconds);
         } else {
-            towards(vehicle.speed, kTopSpeed, kAcceleration, seconds);
+            towards(vehicle.speed, kTopSpeed, kPedalAcceleration, seconds);
         }
     } else if (hand.back) {
         if (vehicle.speed > 0.0f) {

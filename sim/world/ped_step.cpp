@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "sim/world/city_map.h"
+#include "sim/world/ground.h"
 #include "sim/world/world_helpers.h"
 
 namespace {
@@ -15,10 +15,6 @@ constexpr float kStandingSpeed = 0.5f;    // a vehicle slower than this counts a
 constexpr float kFollowDistance = 1.5f;   // behind the leader, plus the ordered offset
 // Walking speed (m/s) by task pace: 1 strolls, 2 walks, 3 jogs, 4 runs.
 constexpr std::array<float, 5> kPaceSpeeds = {1.2f, 1.2f, 2.5f, 4.0f, 5.5f};
-
-constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
-
-float distance2D(const Vec3& a, const Vec3& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 float walkingSpeed(std::int32_t pace) {
     return kPaceSpeeds[static_cast<std::size_t>(std::clamp<std::int32_t>(pace, 0, kPaceSpeeds.size() - 1))];

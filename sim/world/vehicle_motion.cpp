@@ -2,22 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "sim/world/city_map.h"
+#include "sim/world/ground.h"
 
 namespace {
 
-constexpr float kAcceleration = 3.0f;    // m/s^2
+constexpr float kCruiseAcceleration = 3.0f;    // m/s^2
 constexpr float kDeceleration = 6.0f;    // m/s^2
 constexpr float kCornerSpeed = 6.0f;     // m/s through a turn
 constexpr float kSharpTurnDegrees = 30.0f;
 constexpr float kDirtPerMetre = 1.0f / 2000.0f;
 constexpr float kMostDirt = 15.0f;
-
-constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
-
-float distance2D(const Vec3& a, const Vec3& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 // Heading (0 facing +y, counter-clockwise) of a direction of travel.
 float headingOf(float dx, float dy) { return std::atan2(-dx, dy) * kDegreesPerRadian; }
@@ -50,7 +46,7 @@ float allowedSpeed(const SimVehicle& vehicle, float seconds) {
 }
 
 void approach(float& speed, float target, float seconds) {
-    speed = speed < target ? std::min(target, speed + kAcceleration * seconds)
+    speed = speed < target ? std::min(target, speed + kCruiseAcceleration * seconds)
                            : std::max(target, speed - kDeceleration * seconds);
 }
 
