@@ -132,7 +132,7 @@ int runBenchmark() {
     passNames.push_back(kInvokerPass);
 
     fmt::print("voruvoz-bench: the job's onFrame on the simulated host, {} frames of {} ms per state\n",
-               kMeasuredFrames, kFrameMs);
+               kMeasuredFrames, kSimFrameMs);
     fmt::print("instructions: counted by callgrind, the plug-in's own (the host's lookup and handlers left out)\n");
     fmt::print("time: median of {} runs, the simulated host's handlers included; informative only\n\n",
                kTimedRuns);

@@ -30,7 +30,7 @@ Play::Play() : world(kWorldSeed) {
 
 Play::~Play() { endJobSession(); }
 
-void stepWorld(Play& play) { beginFrame(play.world, kFrameMs); }
+void stepWorld(Play& play) { beginFrame(play.world, kSimFrameMs); }
 
 void afterFrame(Play& play) {
     play.world.keysDown.clear();

@@ -8,8 +8,6 @@
 #include "sim/play/autopilot.h"
 #include "sim/world/world.h"
 
-inline constexpr std::uint32_t kFrameMs = 33;
-
 struct Play {
     SimWorld world;
     VehicleHandle taxi = 0;

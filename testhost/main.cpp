@@ -60,7 +60,6 @@
 
 namespace {
 
-constexpr std::uint32_t kFrameMs = 33;
 constexpr std::uint32_t kWorldSeed = 11;
 constexpr std::uint32_t kStartClockMs = 1'000'000;
 constexpr std::uint32_t kLoadTimeCommands = 2;  // the job's trip record asks for the day and the hour
@@ -415,7 +414,7 @@ int main(int argc, char** argv) {
     std::optional<std::int32_t> paid;
     std::optional<long> shown;
     for (int frame = 0; frame < options.frames && !shown; ++frame) {
-        beginFrame(world, kFrameMs);
+        beginFrame(world, kSimFrameMs);
         for (const HostLayout* l : layouts) {
             clockVariable(*l) = world.clockMs;
             for (int site = 0; site < kSiteCount; ++site) {

@@ -19,7 +19,7 @@
 #include "sim/world/world.h"
 
 struct DayRunOptions {
-    std::uint32_t frameMs = 33;
+    std::uint32_t frameMs = kSimFrameMs;
     int mostFrames = 200000;        // about 1 h 50 min of game time at 33 ms
     std::FILE* timeline = nullptr;  // where the timeline lines go, or nowhere
     std::ostream* trace = nullptr;  // where the draw trace goes, or nowhere

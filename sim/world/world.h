@@ -222,6 +222,10 @@ struct SimWorld {
     std::uint32_t lastHandle = 0x1000;  // handles count up from here, clear of the player index
 };
 
+// The frame time the simulated host runs at unless told otherwise: 30 frames
+// a second.
+inline constexpr std::uint32_t kSimFrameMs = 33;
+
 // Clears the frame's logs, advances the clock by dtMs (wrapping) and steps
 // the world: the hand controls act when the world is played by hand, vehicles move, peds carry out their orders, released passengers
 // get out of standing vehicles, the ambient population is kept up.

@@ -75,7 +75,7 @@ TEST_F(JobTest, ASavedGameLoadedMidRideChargesNothingForTheJumpBack) {
     world.clockMs -= 3'600'000;  // the save is from an hour earlier
     onGameStart();
     frame();
-    EXPECT_LE(mission.trip.slowTrafficMs - before.slowTrafficMs, kFrameMs);
+    EXPECT_LE(mission.trip.slowTrafficMs - before.slowTrafficMs, kSimFrameMs);
     EXPECT_LT(mission.trip.total - before.total, 0.01f);
     driveFrames(*this, world, taxi, 30);
     EXPECT_GT(mission.trip.distanceMetres, before.distanceMetres) << "the meter carries on";

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr std::uint32_t kFrameMs = 33;
 constexpr std::uint32_t kSeed = 3;
 constexpr int kMostFrames = 60000;
 
@@ -77,7 +76,7 @@ TEST(HostTranscript, AFareAndAQuitAskTheHostWhatTheyAlwaysHave) {
     int frames = 0;
     bool quit = false;
     for (; frames < kMostFrames && !quit; ++frames) {
-        beginFrame(world, kFrameMs);
+        beginFrame(world, kSimFrameMs);
         onFrame();
         foldFrame(fold, world);
         const bool searchingAgain = !world.payments.empty() && world.drawnTexts.size() == 3 &&
@@ -89,7 +88,7 @@ TEST(HostTranscript, AFareAndAQuitAskTheHostWhatTheyAlwaysHave) {
         }
     }
     for (int after = 0; after < 2; ++after) {  // the frame that reads Backspace, and one with the job idle
-        beginFrame(world, kFrameMs);
+        beginFrame(world, kSimFrameMs);
         onFrame();
         foldFrame(fold, world);
     }

@@ -22,7 +22,6 @@
 
 inline constexpr ModelId kTaxiModel = sim_models::kTaxis[2];
 inline constexpr ModelId kWalkerModel = sim_models::kOrdinaryPeds[0];
-inline constexpr std::uint32_t kFrameMs = 33;
 
 class JobTest : public ::testing::Test {
 public:
@@ -54,7 +53,7 @@ public:
         putPlayerInVehicle(world, taxi);
     }
 
-    void frame(std::uint32_t dtMs = kFrameMs) {
+    void frame(std::uint32_t dtMs = kSimFrameMs) {
         beginFrame(world, dtMs);
         onFrame();
     }

@@ -117,7 +117,7 @@ TEST_F(PaidFare, FromSearchToPaymentAndBackToSearching) {
     EXPECT_TRUE(shows("Fare completed!"));
     EXPECT_TRUE(shows("Review"));
     EXPECT_FALSE(shows("Looking for passengers"));
-    while (world.clockMs - paidAt + kFrameMs < 15000) {
+    while (world.clockMs - paidAt + kSimFrameMs < 15000) {
         frame();
         ASSERT_TRUE(shows("Fare completed!")) << world.clockMs - paidAt << " ms after the payment";
     }

@@ -18,7 +18,7 @@ class Panels : public JobTest {
 public:
     void SetUp() override {
         JobTest::SetUp();
-        beginFrame(world, kFrameMs);  // an empty frame to draw into
+        beginFrame(world, kSimFrameMs);  // an empty frame to draw into
     }
 
     static const char* colourName(const DrawnText& t) {
@@ -115,7 +115,7 @@ TEST_F(Panels, SlowTrafficClock) {
         const char* shown;
     };
     for (const Case c : {Case{0, "0:00"}, Case{61000, "1:01"}, Case{119999, "1:59"}, Case{3'600'000, "60:00"}}) {
-        beginFrame(world, kFrameMs);
+        beginFrame(world, kSimFrameMs);
         Trip trip(1);
         trip.weekday = false;
         trip.night = false;
@@ -145,7 +145,7 @@ TEST_F(Panels, TitleHintAndQuitHint) {
     EXPECT_EQ(box.colour.a, 182);
     expectLines({{"Revi Voruvoz", 0.008f, 0.002f, ""}, {"Looking for passengers", 0.008f, 0.028f, "yellow"}}, 0.3f);
 
-    beginFrame(world, kFrameMs);
+    beginFrame(world, kSimFrameMs);
     showQuitHint();
     expectLines({{"[backspace] to quit", 0.008f, 0.102f, "grey"}}, 0.25f);
 }

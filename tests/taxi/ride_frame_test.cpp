@@ -79,7 +79,7 @@ TEST_F(JobTest, BoardingClosesOnceTheTaxiIsMoreThanThirtyFromTheRideStart) {
     };
     for (const Step step : {Step{20.0f, false}, Step{29.9f, false}, Step{30.0f, false}, Step{30.01f, true},
                             Step{10.0f, false}, Step{45.0f, false}}) {
-        beginFrame(world, kFrameMs);
+        beginFrame(world, kSimFrameMs);
         car.position = {0.0f, step.fromStart, 0.0f};
         car.speed = 12.0f;
         onFrame();

@@ -95,7 +95,7 @@ TEST_F(Search, APedestrianWhoseHeightReadsNaNIsNotTaken) {
 
 TEST_F(Search, PickPedNearRefusesExcludedModelsAndStopsWhenNobodyIsThere) {
     const Vec3 node = searchNode();
-    beginFrame(world, kFrameMs);
+    beginFrame(world, kSimFrameMs);
     AllowRandomPedSearch();
     EXPECT_EQ(pickPedNear(node, 50.0f), -1);
     EXPECT_EQ(callsOf(native_hash::FindRandomPedNear), 1) << "no pedestrian: no further draws";
@@ -103,7 +103,7 @@ TEST_F(Search, PickPedNearRefusesExcludedModelsAndStopsWhenNobodyIsThere) {
     // The four pedestrian models never taken, each alone by the point.
     for (const ModelId refused : {0xF5148AB2u, 0xA576D885u, 0xE9EC3678u, 0xFAAD5B99u}) {
         const PedHandle ped = spawnPed(world, {node.x + 2.0f, node.y, node.z}, refused);
-        beginFrame(world, kFrameMs);
+        beginFrame(world, kSimFrameMs);
         AllowRandomPedSearch();
         EXPECT_EQ(pickPedNear(node, 50.0f), -1) << std::hex << refused;
         EXPECT_EQ(callsOf(native_hash::FindRandomPedNear), 5) << "five refused draws of " << std::hex << refused;
@@ -111,7 +111,7 @@ TEST_F(Search, PickPedNearRefusesExcludedModelsAndStopsWhenNobodyIsThere) {
     }
 
     const PedHandle walker = spawnPed(world, {node.x + 2.0f, node.y + 1.0f, node.z + 3.9f}, kWalkerModel);
-    beginFrame(world, kFrameMs);
+    beginFrame(world, kSimFrameMs);
     AllowRandomPedSearch();
     PedHandle found = -1;
     for (int tries = 0; tries < 20 && found != walker; ++tries) found = pickPedNear(node, 50.0f);

@@ -41,7 +41,7 @@ public:
         return found;
     }
     void startFresh() {
-        beginFrame(world, kFrameMs);
+        beginFrame(world, kSimFrameMs);
         startTrip();
     }
 };

@@ -47,7 +47,7 @@ TEST_P(UnknownReadings, NeverPayAndNeverInflateTheMeter) {
     EXPECT_TRUE(mission.riding);
     EXPECT_TRUE(shows(c.hint));
     EXPECT_TRUE(std::isfinite(mission.trip.distanceMetres));
-    EXPECT_LT(mission.trip.distanceMetres, 30 * 5.0 * kFrameMs / 1000.0 + 1.0) << "no more than the taxi rolled";
+    EXPECT_LT(mission.trip.distanceMetres, 30 * 5.0 * kSimFrameMs / 1000.0 + 1.0) << "no more than the taxi rolled";
     EXPECT_TRUE(std::isfinite(mission.trip.total));
 
     // Once the host answers truly again, the taxi is paid where it stands still.

@@ -14,7 +14,6 @@
 #include "tools/voruvoz_sim/options.h"
 
 namespace {
-constexpr std::uint32_t kFrameMs = 33;
 // Long enough for the slowest fare the autopilot can meet (about half an hour of play).
 constexpr int kMostFrames = 60000;
 
@@ -49,10 +48,10 @@ int runFareCommand(int argc, char** argv) {
     Autopilot pilot;
     Narrator narrator;
     narrator.taxi = taxi;
-    std::printf("voruvoz-sim: one fare, seed %u, a frame every %u ms\n", seed, kFrameMs);
+    std::printf("voruvoz-sim: one fare, seed %u, a frame every %u ms\n", seed, kSimFrameMs);
     bool paid = false;
     for (int frame = 1; frame <= kMostFrames; ++frame) {
-        beginFrame(world, kFrameMs);
+        beginFrame(world, kSimFrameMs);
         onFrame();
         for (const NarratedEvent& event : narrateFrame(narrator, world)) {
             std::printf("%8.3f s  frame %5d  %s\n", event.elapsedMs / 1000.0, frame, event.text.c_str());

@@ -111,10 +111,9 @@ TEST_F(AutopilotTest, PlaysTheJobToAPaidFare) {
         return std::any_of(world.drawnTexts.begin(), world.drawnTexts.end(),
                            [](const DrawnText& line) { return line.text == "Fare completed!"; });
     };
-    constexpr std::uint32_t kFrameMs = 33;
-    for (std::uint32_t t = 0; t < 20 * 60 * 1000 && !resultShown(); t += kFrameMs) {
+    for (std::uint32_t t = 0; t < 20 * 60 * 1000 && !resultShown(); t += kSimFrameMs) {
         playAutopilot(pilot, world);
-        beginFrame(world, kFrameMs);
+        beginFrame(world, kSimFrameMs);
         onFrame();
     }
     ASSERT_TRUE(resultShown()) << "no fare completed in 20 game minutes";

@@ -6,10 +6,9 @@
 #include <sstream>
 
 #include "sim/play/played_frames.h"
+#include "sim/world/world.h"
 
 namespace {
-
-constexpr std::uint32_t kFrameMs = 33;
 
 TEST(PlayedFrames, EveryFrameAroundAKeyMomentAFewElsewhereAndTheLast) {
     const std::uint32_t keyAt = 5016;  // a frame's time
@@ -17,7 +16,7 @@ TEST(PlayedFrames, EveryFrameAroundAKeyMomentAFewElsewhereAndTheLast) {
     std::stringstream out;
     writeTraceHeader(out, "t");
     PlayedFrames played;
-    for (std::uint32_t ms = kFrameMs; ms <= endAt; ms += kFrameMs) {
+    for (std::uint32_t ms = kSimFrameMs; ms <= endAt; ms += kSimFrameMs) {
         TraceFrame frame;
         frame.elapsedMs = ms;
         offerPlayedFrame(played, frame, ms == keyAt, out);
@@ -30,7 +29,7 @@ TEST(PlayedFrames, EveryFrameAroundAKeyMomentAFewElsewhereAndTheLast) {
     ASSERT_EQ(static_cast<int>(frames.size()), played.written);
     // A frame waits for a key moment up to the lead and one frame more.
     auto around = [&](std::uint32_t at) {
-        return at + kKeyMomentLeadMs + kFrameMs >= keyAt && at <= keyAt + kKeyMomentTailMs;
+        return at + kKeyMomentLeadMs + kSimFrameMs >= keyAt && at <= keyAt + kKeyMomentTailMs;
     };
     int dense = around(frames.front().elapsedMs) ? 1 : 0;
     for (std::size_t i = 1; i < frames.size(); ++i) {
@@ -38,15 +37,15 @@ TEST(PlayedFrames, EveryFrameAroundAKeyMomentAFewElsewhereAndTheLast) {
         const std::uint32_t gap = at - frames[i - 1].elapsedMs;
         dense += around(at);
         if (around(at) && around(frames[i - 1].elapsedMs)) {
-            EXPECT_EQ(gap, kFrameMs) << "at " << at;
+            EXPECT_EQ(gap, kSimFrameMs) << "at " << at;
         } else if (!around(at) && !around(frames[i - 1].elapsedMs) && i + 1 < frames.size()) {
             EXPECT_GE(gap, kPlayedSparseMs) << "at " << at;
-            EXPECT_LE(gap, kPlayedSparseMs + kFrameMs) << "at " << at;
+            EXPECT_LE(gap, kPlayedSparseMs + kSimFrameMs) << "at " << at;
         }
     }
-    EXPECT_GE(dense, static_cast<int>((kKeyMomentLeadMs + kKeyMomentTailMs) / kFrameMs) - 1);
-    EXPECT_EQ(frames.front().elapsedMs, kFrameMs);
-    EXPECT_GE(frames.back().elapsedMs + kFrameMs, endAt) << "the day's last frame";
+    EXPECT_GE(dense, static_cast<int>((kKeyMomentLeadMs + kKeyMomentTailMs) / kSimFrameMs) - 1);
+    EXPECT_EQ(frames.front().elapsedMs, kSimFrameMs);
+    EXPECT_GE(frames.back().elapsedMs + kSimFrameMs, endAt) << "the day's last frame";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::uint32_t kFrameMs = 20;
+constexpr std::uint32_t kHandFrameMs = 20;
 constexpr int kFramesPerSecond = 50;
 
 class HandControlsTest : public SimHostTest {
@@ -27,7 +27,7 @@ protected:
         const float standing = world.hand.standingOnBrakeSeconds;
         world.hand = controls;
         world.hand.standingOnBrakeSeconds = standing;
-        for (int i = 0; i < std::lround(seconds * kFramesPerSecond); ++i) beginFrame(world, kFrameMs);
+        for (int i = 0; i < std::lround(seconds * kFramesPerSecond); ++i) beginFrame(world, kHandFrameMs);
     }
     VehicleHandle taxi = 0;
 };
@@ -135,7 +135,7 @@ TEST(HandControls, AWorldNotPlayedByHandIgnoresThem) {
     putPlayerInVehicle(world, taxi);
     world.vehicles.at(taxi).speed = 5.0f;
     world.hand = {.back = true, .left = true};
-    for (int i = 0; i < kFramesPerSecond; ++i) beginFrame(world, kFrameMs);
+    for (int i = 0; i < kFramesPerSecond; ++i) beginFrame(world, kHandFrameMs);
     EXPECT_EQ(world.vehicles.at(taxi).speed, 5.0f) << "it rolls on as before";
     EXPECT_EQ(world.vehicles.at(taxi).heading, 0.0f);
 }

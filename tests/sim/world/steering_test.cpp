@@ -12,7 +12,6 @@ namespace {
 
 using SteeringTest = SimHostTest;
 
-constexpr std::uint32_t kFrameMs = 33;
 constexpr float kCruise = 14.0f;
 
 bool onStreet(const Vec3& p) { return city::onNorthSouthStreet(p, 0.6f) || city::onEastWestStreet(p, 0.6f); }
@@ -40,10 +39,10 @@ TEST_F(SteeringTest, DrivesAlongTheStreetsToTheTargetAndStandsThere) {
         int frames = 0;
         for (; frames < 10'000; ++frames) {
             driveAlongStreets(world, car, c.to, kCruise);
-            beginFrame(world, kFrameMs);
+            beginFrame(world, kSimFrameMs);
             const SimVehicle& v = world.vehicles.at(car);
             const float step = std::hypot(v.position.x - last.x, v.position.y - last.y);
-            ASSERT_LE(step, kCruise * kFrameMs / 1000.0f + 1e-3f) << c.name << ": a jump at frame " << frames;
+            ASSERT_LE(step, kCruise * kSimFrameMs / 1000.0f + 1e-3f) << c.name << ": a jump at frame " << frames;
             if (frames > 200) {
                 ASSERT_TRUE(onStreet(v.position)) << c.name << " left the streets at " << v.position.x << "," << v.position.y;
             }
@@ -66,11 +65,11 @@ TEST_F(SteeringTest, SlowsForTurnsAndCruisesOnStraights) {
     int turns = 0;
     for (int frame = 0; frame < 20'000; ++frame) {
         driveAlongStreets(world, car, target, kCruise);
-        beginFrame(world, kFrameMs);
+        beginFrame(world, kSimFrameMs);
         const SimVehicle& v = world.vehicles.at(car);
         if (std::fabs(v.heading - lastHeading) > 30.0f) {
             ++turns;
-            EXPECT_LE(v.speed, 6.0f + 6.0f * kFrameMs / 1000.0f) << "turned at " << v.speed << " m/s";  // within a frame's braking
+            EXPECT_LE(v.speed, 6.0f + 6.0f * kSimFrameMs / 1000.0f) << "turned at " << v.speed << " m/s";  // within a frame's braking
         }
         fastest = std::max(fastest, v.speed);
         lastHeading = v.heading;
@@ -86,7 +85,7 @@ TEST_F(SteeringTest, BrakingStopsWithinTheBrakingDistance) {
     const VehicleHandle car = spawnVehicle(world, {0, 0, 0}, 0.0f, sim_models::kTaxis[0], 3);
     world.vehicles.at(car).speed = 12.0f;
     brakeVehicle(world, car);
-    for (int frame = 0; frame < 200; ++frame) beginFrame(world, kFrameMs);
+    for (int frame = 0; frame < 200; ++frame) beginFrame(world, kSimFrameMs);
     const SimVehicle& v = world.vehicles.at(car);
     EXPECT_EQ(v.speed, 0.0f);
     EXPECT_GT(v.position.y, 10.0f) << "stopped dead";
