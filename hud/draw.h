@@ -8,6 +8,9 @@
 // Alphas of the two kinds of panel box.
 inline constexpr std::int32_t kPanelBoxAlpha = 182;
 inline constexpr std::int32_t kReviewBoxAlpha = 200;
+// Size of the title's and the result's panel box, in screen fractions.
+inline constexpr float kPanelBoxWidth = 0.24f;
+inline constexpr float kPanelBoxHeight = 0.2f;
 
 // Text placed by its top-left corner, in screen fractions, at one scale for
 // both axes. The text is NUL-terminated and lives through the call: a

@@ -7,8 +7,6 @@ namespace {
 // Fixed screen positions, independent of the job panel's origin.
 constexpr float kBoxCentreX = 0.87f;
 constexpr float kBoxCentreY = 0.89f;
-constexpr float kBoxWidth = 0.24f;
-constexpr float kBoxHeight = 0.2f;
 constexpr float kLabelX = 0.76f;
 constexpr float kValueX = 0.91f;
 constexpr float kHeadingY = 0.81f;
@@ -26,7 +24,7 @@ struct ResultLines {
     KeptLine miles;
     KeptLine tips;
 };
-ResultLines lines;
+ResultLines resultLines;
 
 const char* count(KeptLine& kept, std::int32_t value) {
     return keptText(kept, value, [value](TextLine& line) { formatInto(line, "{}", value); });
@@ -35,7 +33,7 @@ const char* count(KeptLine& kept, std::int32_t value) {
 
 void drawResult(const HudView& hud, const ResultValues& result) {
     const float scale = hud.textScale;
-    drawBox(kBoxCentreX, kBoxCentreY, kBoxWidth, kBoxHeight, kPanelBoxAlpha);
+    drawBox(kBoxCentreX, kBoxCentreY, kPanelBoxWidth, kPanelBoxHeight, kPanelBoxAlpha);
     if (result.completed) {
         setYellow();
         drawText(kLabelX, kHeadingY, scale, "Fare completed!");
@@ -44,23 +42,23 @@ void drawResult(const HudView& hud, const ResultValues& result) {
         drawText(kLabelX, kHeadingY, scale, "Fare lost :(");
     }
     drawText(kLabelX, kFaresY, scale, "today:");
-    drawText(kValueX, kFaresY, scale, count(lines.fares, result.fares));
+    drawText(kValueX, kFaresY, scale, count(resultLines.fares, result.fares));
     drawText(kLabelX, kPassengersY, scale, "passengers:");
-    drawText(kValueX, kPassengersY, scale, count(lines.passengers, result.passengers));
+    drawText(kValueX, kPassengersY, scale, count(resultLines.passengers, result.passengers));
     drawText(kLabelX, kRevenueY, scale, "revenue:");
     const float revenue = result.revenue;
-    drawText(kValueX, kRevenueY, scale, keptText(lines.revenue, hundredthsShown(revenue), [revenue](TextLine& line) {
+    drawText(kValueX, kRevenueY, scale, keptText(resultLines.revenue, hundredthsShown(revenue), [revenue](TextLine& line) {
                  formatInto(line, "${:.2f}", revenue);
              }));
     drawText(kLabelX, kDistanceY, scale, "distance:");
     const double miles = result.miles;
-    drawText(kValueX, kDistanceY, scale, keptText(lines.miles, hundredthsShown(miles), [miles](TextLine& line) {
+    drawText(kValueX, kDistanceY, scale, keptText(resultLines.miles, hundredthsShown(miles), [miles](TextLine& line) {
                  formatInto(line, "{:.2f}mi", miles);
              }));
     if (result.tips > 0) {
         drawText(kLabelX, kTipsY, scale, "tips:");
         const std::int32_t tips = result.tips;
         drawText(kValueX, kTipsY, scale,
-                 keptText(lines.tips, tips, [tips](TextLine& line) { formatInto(line, "${:0d}", tips); }));
+                 keptText(resultLines.tips, tips, [tips](TextLine& line) { formatInto(line, "${:0d}", tips); }));
     }
 }

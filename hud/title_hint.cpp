@@ -8,8 +8,6 @@ constexpr const char* kQuitHint = "[backspace] to quit";
 // Offsets from the panel origin; added in double and stored as float.
 constexpr double kBoxCentreDx = 0.115;
 constexpr double kBoxCentreDy = 0.1;
-constexpr float kBoxWidth = 0.24f;
-constexpr float kBoxHeight = 0.2f;
 constexpr double kHintDy = 0.026;
 constexpr double kQuitHintDy = 0.1;
 
@@ -18,7 +16,7 @@ float offset(float origin, double delta) { return static_cast<float>(origin + de
 
 void drawTitle(const HudView& hud, PanelOrigin origin) {
     drawText(origin.x, origin.y, hud.textScale, kTitle);
-    drawBox(offset(origin.x, kBoxCentreDx), offset(origin.y, kBoxCentreDy), kBoxWidth, kBoxHeight, kPanelBoxAlpha);
+    drawBox(offset(origin.x, kBoxCentreDx), offset(origin.y, kBoxCentreDy), kPanelBoxWidth, kPanelBoxHeight, kPanelBoxAlpha);
 }
 
 void drawHint(const HudView& hud, PanelOrigin origin, const char* text) {

@@ -7,6 +7,7 @@
 
 #include "testhost/host_calls.h"
 #include "testhost/host_region.h"
+#include "testhost/x86_code.h"
 
 const HostLayout kLayout1070 = {
     1070,
@@ -25,14 +26,11 @@ const HostLayout kLayout1080 = {
 
 namespace {
 
-constexpr std::uint32_t kPageSize = 0x1000;
 // The host functions the sites call: one small thunk each, on the region's
 // first page, clear of every build's offsets.
 constexpr std::uint32_t kFunctionThunksOffset = 0x1000;
 constexpr std::uint32_t kFunctionThunkStride = 16;
 
-constexpr std::uint8_t kCallRel32 = 0xE8;
-constexpr std::uint8_t kJmpRel32 = 0xE9;
 constexpr std::uint8_t kPushImm32 = 0x68;
 constexpr std::uint8_t kRet = 0xC3;
 

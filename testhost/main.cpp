@@ -56,6 +56,7 @@
 #include "testhost/host_image.h"
 #include "testhost/memory_survey.h"
 #include "testhost/own_version.h"
+#include "testhost/x86_code.h"
 #include "testhost/x87_control.h"
 
 namespace {
@@ -63,9 +64,6 @@ namespace {
 constexpr std::uint32_t kWorldSeed = 11;
 constexpr std::uint32_t kStartClockMs = 1'000'000;
 constexpr std::uint32_t kLoadTimeCommands = 2;  // the job's trip record asks for the day and the hour
-constexpr std::uintptr_t kCallLength = 5;
-constexpr std::uint8_t kCallRel32 = 0xE8;
-constexpr std::uint8_t kJmpRel32 = 0xE9;
 constexpr int kChangedSite = kGameStartSite;  // the last one the plug-in would patch
 
 // [SECTION] Options

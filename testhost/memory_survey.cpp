@@ -1,7 +1,8 @@
 #include "testhost/memory_survey.h"
 
+#include "testhost/x86_code.h"
+
 namespace {
-constexpr DWORD kPageSize = 0x1000;
 constexpr DWORD kRead = 1;
 constexpr DWORD kWrite = 2;
 constexpr DWORD kExecute = 4;

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "testhost/x86_code.h"
+
 namespace {
 constexpr int kEntryCount = 8;
-constexpr std::uint8_t kCallRel32 = 0xE8;
-constexpr std::uintptr_t kCallLength = 5;
 }  // namespace
 
 extern "C" {

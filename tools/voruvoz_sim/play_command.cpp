@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr std::string_view kCommand = "play";
+constexpr std::string_view kPlayCommand = "play";
 
 // With --chaos, the chance per frame (1/60 s) that a waiting or riding
 // passenger dies, turns hostile or vanishes: about once in two minutes with
@@ -64,14 +64,14 @@ int runPlayCommand(int argc, char** argv) {
         const std::string_view arg = argv[i];
         std::string_view value;
         if (arg == "--seed") {
-            if (!numberOption(kCommand, argc, argv, i, seed)) return 2;
+            if (!numberOption(kPlayCommand, argc, argv, i, seed)) return 2;
         } else if (arg == "--chaos") {
             chaotic = true;
         } else if (arg == "--trace") {
-            if (!optionValue(kCommand, argc, argv, i, value)) return 2;
+            if (!optionValue(kPlayCommand, argc, argv, i, value)) return 2;
             tracePath = value;
         } else {
-            unknownOption(kCommand, argv[i]);
+            unknownOption(kPlayCommand, argv[i]);
             return 2;
         }
     }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::string_view kCommand = "soak";
+constexpr std::string_view kSoakCommand = "soak";
 constexpr std::uint32_t kMostFaresDefault = 1000;
 // The soak gives up when this many frames pass without a fare ending.
 constexpr std::uint64_t kMostFramesPerFare = 200'000;
@@ -67,22 +67,22 @@ int runSoakCommand(int argc, char** argv) {
         if (arg == "--require-every-fault") {
             requireEveryFault = true;
         } else if (arg == "--seed") {
-            if (!numberOption(kCommand, argc, argv, i, seed)) return 2;
+            if (!numberOption(kSoakCommand, argc, argv, i, seed)) return 2;
         } else if (arg == "--fares") {
-            if (!numberOption(kCommand, argc, argv, i, fares)) return 2;
+            if (!numberOption(kSoakCommand, argc, argv, i, fares)) return 2;
         } else if (arg == "--faults") {
             std::string_view list;
-            if (!optionValue(kCommand, argc, argv, i, list)) return 2;
+            if (!optionValue(kSoakCommand, argc, argv, i, list)) return 2;
             faultList = list;
         } else {
-            unknownOption(kCommand, argv[i]);
+            unknownOption(kSoakCommand, argv[i]);
             return 2;
         }
     }
     std::string error;
     const std::optional<ChaosSettings> faults = parseFaults(faultList, error);
     if (!faults) {
-        optionError(kCommand, "--faults: " + error);
+        optionError(kSoakCommand, "--faults: " + error);
         return 2;
     }
 
