@@ -8,12 +8,12 @@
 #include <cmath>
 
 #include "tools/render/frame_blend.h"
+#include "tools/render/ink.h"
 #include "tools/render/screen_picture.h"
 #include "tools/render/video_pipe.h"
 
 namespace {
 
-constexpr const char* kFont = "DejaVu Sans";
 constexpr std::size_t kCaptionLines = 2;
 // Pixels on the 1280x720 screen.
 constexpr double kCaptionPx = 19.0;

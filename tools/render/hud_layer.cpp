@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "tools/render/ink.h"
+
 namespace {
 
-constexpr const char* kFont = "DejaVu Sans";
 constexpr double kShadowOffset = 1.0;  // pixels, down and right
 constexpr double kShadowAlpha = 0.6;
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "tools/render/ink.h"
 #include "tools/render/world_palette.h"
 
 namespace {
@@ -52,10 +53,6 @@ struct MapProjection {
         return {place.x + (x - bounds.minX) * scale, place.y + place.height - (y - bounds.minY) * scale};
     }
 };
-
-void setRgb(cairo_t* cr, Rgb colour, double alpha = 1.0) {
-    cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, alpha);
-}
 
 }  // namespace
 

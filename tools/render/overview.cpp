@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tools/render/ink.h"
 #include "tools/render/screen_picture.h"
 
 namespace {
@@ -13,7 +14,6 @@ constexpr int kCaptionHeight = 26;
 constexpr int kHeaderHeight = 74;
 constexpr double kCaptionFontPx = 14.0;
 constexpr double kTitleFontPx = 24.0;
-constexpr const char* kFont = "DejaVu Sans";
 
 std::string clockText(std::uint32_t ms) {
     char text[32];

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "tools/render/hud_layer.h"
+#include "tools/render/ink.h"
 #include "tools/render/mini_map.h"
 #include "tools/render/street_view.h"
 
 namespace {
 
-constexpr const char* kFont = "DejaVu Sans";
 // Pixels on a 1280 pixel wide screen.
 constexpr double kClockPx = 22.0;
-constexpr double kAreaNamePx = 20.0;
+constexpr double kAreaLabelPx = 20.0;
 constexpr double kLabelMargin = 14.0;
 
 // White text with a dark shadow, placed by its baseline's left end.
@@ -42,7 +42,7 @@ void drawWorldLabels(cairo_t* cr, const CityScene& city, const TraceWorld& world
     }
     const std::string area = areaNameAt(city.map, view.centre);
     if (const auto map = miniMapPlace(city.map, view.size); map && !area.empty()) {
-        cairo_set_font_size(cr, kAreaNamePx * ui);
+        cairo_set_font_size(cr, kAreaLabelPx * ui);
         label(cr, map->x, map->y - 8 * ui, area, ui);
     }
     cairo_restore(cr);

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "tools/render/ink.h"
 #include "tools/render/world_palette.h"
 
 namespace {
-
-constexpr const char* kFont = "DejaVu Sans";
 
 // The street in metres: vehicles drive on its line, pedestrians stand on the
 // pavements beside it.
@@ -40,13 +39,9 @@ constexpr double kPedMarkerRadius = 11.0;
 constexpr double kPedMarkerWidth = 3.5;
 constexpr double kPlaceMarkerRadius = 11.0;
 constexpr double kPlaceMarkerRing = 26.0;
-constexpr double kAreaNamePx = 44.0;
+constexpr double kGroundAreaNamePx = 44.0;
 constexpr double kAreaNameAlpha = 0.22;
 constexpr double kAreaNameDown = 0.3;  // of the shown part of an area, from its top: clear of the taxi
-
-void setRgb(cairo_t* cr, Rgb colour, double alpha = 1.0) {
-    cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, alpha);
-}
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
@@ -108,7 +103,7 @@ void drawAreas(cairo_t* cr, const CityScene& city, const StreetView& view) {
     const ViewBounds shown = viewBounds(view);
     const double ui = uiScale(view.size);
     cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, kAreaNamePx * ui);
+    cairo_set_font_size(cr, kGroundAreaNamePx * ui);
     for (const TraceArea& area : city.map.areas) {
         const double minX = std::max<double>(area.minX, shown.minX), maxX = std::min<double>(area.maxX, shown.maxX);
         const double minY = std::max<double>(area.minY, shown.minY), maxY = std::min<double>(area.maxY, shown.maxY);
