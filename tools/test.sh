@@ -6,8 +6,9 @@
 #   windows: the plug-in build, a Wine prefix (made while it builds), the
 #            plug-in under Wine in the replacement host; then, once the
 #            sanitizer build is there, a chaos soak of 2,000 fares under it
-#   native:  once the native build is there, its tests, the native demo and
-#            a fare played by key presses in the play window under Xvfb
+#   native:  once the native build is there, its tests and the native demo,
+#            and beside them a fare played by key presses in the play window
+#            under Xvfb (it plays in real time and leaves a core half idle)
 # Prints a line as each stage starts and ends and, at the end, the time of
 # every stage. Each stage's output is in build/test-logs/<stage>.log; a
 # stage that fails prints its log and fails the command.
@@ -123,13 +124,16 @@ windows_lane() {
   return "$failed"
 }
 
-# Everything that runs the native build, beside the sanitizer build.
+# Everything that runs the native build, beside the sanitizer build. The
+# play window's fare takes its time in real time, whatever else runs.
 native_lane() {
-  local failed=0
+  local play failed=0
   build_ok native || return 1
+  stage "play: headless" bash tests/play/check_play.sh . &
+  play=$!
   stage "tests: native" ctest --preset native -j2 || failed=1
   stage "demo: native" bash tests/demo/check_native_demo.sh . || failed=1
-  stage "play: headless" bash tests/play/check_play.sh . || failed=1
+  wait "$play" || failed=1
   return "$failed"
 }
 
