@@ -2,6 +2,7 @@
 // the "after" kind.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "host/frame_event.h"
@@ -13,6 +14,14 @@ void first() { calls.push_back(1); }
 void second() { calls.push_back(2); }
 void withObject(void* object) { calls.push_back(*static_cast<int*>(object)); }
 
+// The plug-in's events live until the process ends and are never freed; a
+// test's own are freed when it is done with them.
+template <class Listener>
+void freeNodes(FrameEvent<Listener>& event) {
+    for (auto* node = event.first; node != nullptr;) delete std::exchange(node, node->next);
+    event = {};
+}
+
 TEST(FrameEvent, RunsListenersInTheOrderAddedAndRepeatsADoubleAdd) {
     calls.clear();
     BeforeEvent event;
@@ -23,6 +32,7 @@ TEST(FrameEvent, RunsListenersInTheOrderAddedAndRepeatsADoubleAdd) {
     addListener(event, &second);
     runEvent(event);
     EXPECT_EQ(calls, (std::vector<int>{2, 1, 2}));
+    freeNodes(event);
 }
 
 TEST(FrameEvent, AfterListenersGetTheHostObject) {
@@ -33,6 +43,7 @@ TEST(FrameEvent, AfterListenersGetTheHostObject) {
     int object = 42;
     runEvent(event, static_cast<void*>(&object));
     EXPECT_EQ(calls, (std::vector<int>{42, 42}));
+    freeNodes(event);
 }
 
 }  // namespace
