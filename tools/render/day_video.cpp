@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
+#include "tools/render/clock_text.h"
 #include "tools/render/frame_blend.h"
 #include "tools/render/ink.h"
 #include "tools/render/screen_picture.h"
@@ -30,13 +32,6 @@ constexpr double kProgressSeconds = 0.5;  // between updates of the progress lin
 // dithering, as the pictures are flat colours and text.
 constexpr const char* kGifPalette =
     "split[a][b];[a]palettegen=max_colors=128:stats_mode=diff[p];[b][p]paletteuse=dither=none:diff_mode=rectangle";
-
-std::string clockText(double ms) {
-    const auto tenths = static_cast<long long>(ms / 100.0);
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld.%lld", tenths / 600, tenths / 10 % 60, tenths % 10);
-    return text;
-}
 
 void shadowedText(cairo_t* cr, double x, double baseline, const std::string& text) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.8);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tools/render/clock_text.h"
 #include "tools/render/ink.h"
 #include "tools/render/screen_picture.h"
 
@@ -14,12 +15,6 @@ constexpr int kCaptionHeight = 26;
 constexpr int kHeaderHeight = 74;
 constexpr double kCaptionFontPx = 14.0;
 constexpr double kTitleFontPx = 24.0;
-
-std::string clockText(std::uint32_t ms) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%u:%02u.%u", ms / 60000, ms / 1000 % 60, ms / 100 % 10);
-    return text;
-}
 
 void writeLine(cairo_t* cr, double x, double y, double sizePx, cairo_font_weight_t weight, const std::string& text) {
     cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, weight);
