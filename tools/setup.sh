@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ g++-multilib ccache
+  cmake ninja-build g++ g++-multilib
   g++-mingw-w64-i686
   libfmt-dev googletest
   wine wine32:i386 wine64
