@@ -10,15 +10,15 @@
 namespace {
 
 // At the wheel.
-constexpr float kTopSpeed = 25.0f;        // m/s
+constexpr float kTopSpeed = 25.0f;          // m/s
 constexpr float kPedalAcceleration = 5.0f;  // m/s^2
-constexpr float kBraking = 9.0f;          // m/s^2
-constexpr float kCoasting = 1.5f;         // m/s^2, with no control held
-constexpr float kReverseAfter = 0.3f;     // s standing with the brake held before reversing
-constexpr float kTopReverseSpeed = 6.0f;  // m/s
+constexpr float kBraking = 9.0f;            // m/s^2
+constexpr float kCoasting = 1.5f;           // m/s^2, with no control held
+constexpr float kReverseAfter = 0.3f;       // s standing with the brake held before reversing
+constexpr float kTopReverseSpeed = 6.0f;    // m/s
 constexpr float kReverseAcceleration = 3.0f;
-constexpr float kTurnPerMetre = 5.0f;     // degrees of heading per metre driven with the wheel turned
-constexpr float kFastestTurn = 75.0f;     // degrees per second
+constexpr float kTurnPerMetre = 5.0f;       // degrees of heading per metre driven with the wheel turned
+constexpr float kFastestTurn = 75.0f;       // degrees per second
 // On foot.
 constexpr float kWalkSpeed = 2.5f;  // m/s
 constexpr float kStepBackSpeed = 1.2f;

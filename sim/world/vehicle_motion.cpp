@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr float kCruiseAcceleration = 3.0f;    // m/s^2
-constexpr float kDeceleration = 6.0f;    // m/s^2
-constexpr float kCornerSpeed = 6.0f;     // m/s through a turn
+constexpr float kCruiseAcceleration = 3.0f;  // m/s^2
+constexpr float kDeceleration = 6.0f;        // m/s^2
+constexpr float kCornerSpeed = 6.0f;         // m/s through a turn
 constexpr float kSharpTurnDegrees = 30.0f;
 constexpr float kDirtPerMetre = 1.0f / 2000.0f;
 constexpr float kMostDirt = 15.0f;
