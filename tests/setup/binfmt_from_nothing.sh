@@ -4,7 +4,8 @@
 # binfmt entry and unmount binfmt_misc, run tools/setup.sh, and see 32-bit
 # programs run again. Whatever happens, the machine is left with a working
 # entry, so the rest of a test run goes on. Needs root; on a kernel that
-# runs 32-bit programs itself there is nothing to take away, and it says so.
+# runs 32-bit programs itself (with or without a qemu-i386 entry) there is
+# nothing to bring back, and it says so.
 #   binfmt_from_nothing.sh <source root>
 set -euo pipefail
 cd "$1"
@@ -44,8 +45,9 @@ echo "taking away: the qemu-i386 entry, then binfmt_misc itself"
 echo -1 > "$entry"
 umount "$binfmt" 2>/dev/null || true
 if "$probe/p" 2>/dev/null; then
-  echo "FAIL: a 32-bit program still runs with the entry gone"
-  exit 1
+  # The entry only sent them through qemu; it is put back on the way out.
+  echo "this kernel runs 32-bit programs itself, the entry gone: nothing to bring back"
+  exit 0
 fi
 [ -e "$binfmt/register" ] && echo "(binfmt_misc stays mounted here; the set-up must cope with either)"
 
