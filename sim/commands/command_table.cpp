@@ -133,6 +133,14 @@ constexpr std::array kBindings = {
     bind<nh::DisplayText, 4, sc::DisplayText>(),
 };
 
+// The same bindings by hash, for the lookup every command call makes.
+constexpr auto kByHash = [] {
+    auto sorted = kBindings;
+    std::ranges::sort(sorted, {}, &Binding::hash);
+    return sorted;
+}();
+static_assert(std::ranges::adjacent_find(kByHash, {}, &Binding::hash) == kByHash.end(), "a hash bound twice");
+
 }  // namespace
 
 void attachWorld(SimWorld* w) { world = w; }
@@ -141,9 +149,8 @@ SimWorld* attachedWorld() { return world; }
 NativeHandler simHandlerFor(NativeHash hash) {
     NativeHandler handler = nullptr;
     if (world == nullptr || !world->missingHashes.contains(hash)) {
-        const auto found = std::find_if(kBindings.begin(), kBindings.end(),
-                                        [hash](const Binding& binding) { return binding.hash == hash; });
-        if (found != kBindings.end()) handler = found->handler;
+        const auto found = std::ranges::lower_bound(kByHash, hash, {}, &Binding::hash);
+        if (found != kByHash.end() && found->hash == hash) handler = found->handler;
     }
     if (handler == nullptr && world != nullptr && world->commandUnanswered) world->commandUnanswered(*world, hash);
     return handler;
