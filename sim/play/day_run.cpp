@@ -12,6 +12,7 @@
 #include "sim/play/played_frames.h"
 #include "sim/play/screen_text.h"
 #include "sim/play/trace_capture.h"
+#include "trace/clock_text.h"
 #include "trace/draw_trace.h"
 
 namespace {
@@ -31,10 +32,6 @@ std::optional<std::string> screenState(const SimWorld& world) {
     if (std::string result = shownResult(world); !result.empty()) return result;
     if (std::string hint = shownHint(world); !hint.empty()) return hint;
     return std::nullopt;
-}
-
-std::string clockText(std::uint32_t ms) {
-    return fmt::format("{}:{:02}.{}", ms / 60000, ms / 1000 % 60, ms / 100 % 10);
 }
 
 // A line of the timeline, printed and kept in the trace.

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "tools/render/clock_text.h"
 #include "tools/render/frame_blend.h"
 #include "tools/render/ink.h"
 #include "tools/render/screen_picture.h"
 #include "tools/render/video_pipe.h"
+#include "trace/clock_text.h"
 
 namespace {
 

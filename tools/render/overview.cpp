@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "tools/render/clock_text.h"
 #include "tools/render/ink.h"
 #include "tools/render/screen_picture.h"
+#include "trace/clock_text.h"
 
 namespace {
 

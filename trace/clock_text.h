@@ -1,6 +1,6 @@
 #pragma once
-// A game time as the pictures and videos show it: minutes, seconds and the
-// tenth, "3:07.4".
+// A game time as the day's timeline, pictures and videos show it: minutes,
+// seconds and the tenth, "3:07.4".
 #include <cstdio>
 #include <string>
 
