@@ -7,27 +7,23 @@
 
 extern "C" {
 void lookupResume();
+[[noreturn]] void lookupUnwound(void* frame);
 
 // The frame's handler. The system calls it with the frame's own address.
-// A fault resumes at lookupResume with ESP at our record, as if the routine
-// had returned "no handler" (EAX = 0); lookupResume then unlinks our record
-// by restoring the head it saved, which also drops any frame the routine
-// had linked above ours and left behind when it faulted.
-EXCEPTION_DISPOSITION __cdecl lookupFaultHandler(EXCEPTION_RECORD* record, void* frame, CONTEXT* context, void*) {
+// A fault abandons the routine as the system's own __except does: first an
+// unwind of every frame the routine linked above ours (their handlers are
+// called with the unwinding flag, to release what they hold), then
+// lookupUnwound continues at lookupResume with ESP at our record, as if the
+// routine had returned "no handler" (EAX = 0). The unwind leaves our record
+// at the head of the chain; lookupResume unlinks it.
+EXCEPTION_DISPOSITION __cdecl lookupFaultHandler(EXCEPTION_RECORD* record, void* frame, CONTEXT*, void*) {
     // An unwind on its way through: nothing of ours to undo.
     if ((record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) != 0) return ExceptionContinueSearch;
     // Raised as one that must never be resumed: not ours to swallow. The
-    // host's own frames below decide (resuming it would only raise
-    // STATUS_NONCONTINUABLE_EXCEPTION back at us).
+    // host's own frames below decide.
     if ((record->ExceptionFlags & EXCEPTION_NONCONTINUABLE) != 0) return ExceptionContinueSearch;
-    constexpr DWORD kDirectionFlag = 0x400;
-    context->Eip = reinterpret_cast<DWORD>(&lookupResume);
-    context->Esp = reinterpret_cast<DWORD>(frame);
-    context->Eax = 0;
-    // The routine may have faulted in the middle of a backward string
-    // operation; our caller, compiled code, counts on DF clear.
-    context->EFlags &= ~kDirectionFlag;
-    return ExceptionContinueExecution;
+    RtlUnwind(frame, nullptr, record, nullptr);
+    lookupUnwound(frame);
 }
 }
 
@@ -38,14 +34,21 @@ EXCEPTION_DISPOSITION __cdecl lookupFaultHandler(EXCEPTION_RECORD* record, void*
 //   64 89 25 00000000  mov  %esp,%fs:0           this record is now the head
 //   8B 74 24 20        mov  32(%esp),%esi        the hash (8 record + 16 saved + 4 return + 4 routine)
 //   FF 54 24 1C        call *28(%esp)            the routine: hash in ESI, handler out in EAX
-// lookupResume:                                  ESP is back at the record, returned or faulted
+// lookupResume:                                  ESP is back at the record, returned or unwound
 //   64 8F 05 00000000  pop  %fs:0                the head as it was before our record
 //   83 C4 04           add  $4,%esp              drop record.handler
 //   5F 5E 5B 5D        pop  %edi/%esi/%ebx/%ebp
 //   C3                 ret                       EAX: the handler, or 0
+//
+// lookupUnwound(frame): the way back from a fault, never returning.
+//   8B 64 24 04        mov  4(%esp),%esp         ESP at our record, everything below it dropped
+//   31 C0              xor  %eax,%eax            no handler
+//   FC                 cld                       the routine may have faulted in a backward string
+//                                                 operation; compiled code counts on DF clear
+//   EB ..              jmp  lookupResume
 asm(R"(
     .text
-    .globl _guardedHostLookup, _lookupResume
+    .globl _guardedHostLookup, _lookupResume, _lookupUnwound
 _guardedHostLookup:
     pushl %ebp
     pushl %ebx
@@ -64,4 +67,10 @@ _lookupResume:
     popl %ebx
     popl %ebp
     ret
+
+_lookupUnwound:
+    movl 4(%esp), %esp
+    xorl %eax, %eax
+    cld
+    jmp _lookupResume
 )");

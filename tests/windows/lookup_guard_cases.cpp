@@ -56,6 +56,7 @@ std::uint32_t answerMask = 0x11111111;      // routineAnswers answers the hash w
 std::uint32_t caughtByHost = 0xCA117000;    // hostFrame's result when its handler took the exception
 std::uintptr_t missingMemory = 0;           // reserved, never committed: any touch faults
 std::uint32_t routineFrameOffers = 0;       // exceptions offered to the routine's own frame
+std::uint32_t routineFrameUnwinds = 0;      // calls of its handler with the unwinding flag
 HostCatch hostCatch{};
 
 // Calls guardedHostLookup(routine, hash) with the registers of *call loaded
@@ -83,6 +84,8 @@ EXCEPTION_DISPOSITION __cdecl routineFrameHandler(EXCEPTION_RECORD* record, void
     if ((record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) == 0) {
         ++routineFrameOffers;
         context->EFlags |= kDirectionFlag;
+    } else {
+        ++routineFrameUnwinds;
     }
     return ExceptionContinueSearch;
 }
@@ -207,6 +210,7 @@ struct GuardCase {
     bool answers;              // the routine returns: the guard yields its answer, else "no handler" (0)
     bool passedOn;             // the guard must leave the exception to the host's frame
     std::uint32_t routineOffers;  // how often the routine's own frame sees it first
+    std::uint32_t routineUnwinds;  // and is unwound, as a host routine that holds a lock must be
 };
 
 GuardCase const* running = nullptr;
@@ -225,6 +229,7 @@ void checkCase(Checks& checks, const GuardCase& c) {
     call.loadEbp = 0xBEBEBEBE;
     hostCatch = {};
     routineFrameOffers = 0;
+    routineFrameUnwinds = 0;
     running = &c;
     const std::uint32_t headBefore = frameChainHead();
     const std::uint32_t outcome = hostFrame(runGuardCase);
@@ -241,6 +246,8 @@ void checkCase(Checks& checks, const GuardCase& c) {
                        hostCatch.flags));
     expect(checks, "the routine's own frame sees its exception first", routineFrameOffers == c.routineOffers,
            fmt::format("{}: offered {} times", where, routineFrameOffers));
+    expect(checks, "the routine's own frame is unwound once before the guard resumes",
+           routineFrameUnwinds == c.routineUnwinds, fmt::format("{}: unwound {} times", where, routineFrameUnwinds));
     expect(checks, "the thread's frame chain head is as before", headAfter == headBefore,
            fmt::format("{}: {:#x}, was {:#x}", where, headAfter, headBefore));
     expect(checks, "a passed-on exception never comes back out of the guard", call.returned == (c.passedOn ? 0u : 1u),
@@ -266,12 +273,13 @@ void checkLookupGuard(Checks& checks) {
     missingMemory = reinterpret_cast<std::uintptr_t>(reserved);
 
     const GuardCase cases[] = {
-        {"a routine that answers", reinterpret_cast<std::uintptr_t>(&routineAnswers), true, false, 0},
-        {"a fault at the routine's entry", missingMemory, false, false, 0},
+        {"a routine that answers", reinterpret_cast<std::uintptr_t>(&routineAnswers), true, false, 0, 0},
+        {"a fault at the routine's entry", missingMemory, false, false, 0, 0},
         {"a fault after the routine linked its own frame, passed on with DF set",
-         reinterpret_cast<std::uintptr_t>(&routineFaultsInOwnFrame), false, false, 1},
-        {"a non-continuable exception", reinterpret_cast<std::uintptr_t>(&routineRaisesNoncontinuable), false, true, 0},
-        {"a routine that answers, after all that", reinterpret_cast<std::uintptr_t>(&routineAnswers), true, false, 0},
+         reinterpret_cast<std::uintptr_t>(&routineFaultsInOwnFrame), false, false, 1, 1},
+        {"a non-continuable exception", reinterpret_cast<std::uintptr_t>(&routineRaisesNoncontinuable), false, true, 0,
+         0},
+        {"a routine that answers, after all that", reinterpret_cast<std::uintptr_t>(&routineAnswers), true, false, 0, 0},
     };
     const std::uint32_t headAtStart = frameChainHead();
     for (const GuardCase& c : cases) checkCase(checks, c);
