@@ -3,6 +3,7 @@
 // call site. Lists only grow (at start-up) and live until the process ends,
 // so the nodes are never freed and an event has no destructor: the hooks may
 // still run while the process shuts down.
+#include <new>
 
 template <class Listener>
 struct FrameEvent {
@@ -19,16 +20,20 @@ struct FrameEvent {
 using BeforeEvent = FrameEvent<void (*)()>;
 using AfterEvent = FrameEvent<void (*)(void*)>;
 
-// Appends at the end; the same function added twice runs twice.
+// Appends at the end; the same function added twice runs twice. False, with
+// the event as it was, when there is no memory for the node: the plug-in is
+// built without exceptions, so the allocation must not throw.
 template <class Listener>
-void addListener(FrameEvent<Listener>& event, Listener listener) {
-    auto* node = new typename FrameEvent<Listener>::Node{listener, nullptr};
+bool addListener(FrameEvent<Listener>& event, Listener listener) {
+    auto* node = new (std::nothrow) typename FrameEvent<Listener>::Node{listener, nullptr};
+    if (node == nullptr) return false;
     if (event.last == nullptr) {
         event.first = node;
     } else {
         event.last->next = node;
     }
     event.last = node;
+    return true;
 }
 
 // Calls every listener in the order added. The link to the next node is

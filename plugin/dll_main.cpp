@@ -1,12 +1,14 @@
-// The library entry: on process attach the plug-in pins itself, starts its
-// idle thread and, on a supported host build, patches the host's call sites
-// and hangs the taxi job on the frame and game-start events. The runtime's
-// static initialisation has already run by then (events empty, host build
-// detected, job state at its defaults).
+// DllMain, called by the C runtime once it has started (dll_entry.cpp): on
+// process attach the plug-in pins itself, starts its idle thread and, on a
+// supported host build, claims the process's one taxi job, hangs the job on
+// the frame and game-start events and patches the host's call sites. The
+// runtime's static initialisation has already run by then (events empty,
+// host build detected, job state at its defaults).
 #include <windows.h>
 
 #include "host/win/call_hooks.h"
 #include "host/win/host_address.h"
+#include "plugin/one_job.h"
 #include "taxi/tick.h"
 
 namespace {
@@ -24,9 +26,12 @@ void pluginStart() {
 
     cacheHostAddresses();
     if (hostVersionState == HostBuild::unsupported) return;
-    if (!installCallHooks()) return;
-    addListener(frameEvent, &onFrame);
-    addListener(gameStartEvent, &onGameStart);
+    // The job is this copy's only if no other copy claimed it first.
+    if (!claimJob()) return;
+    // Listeners first: the first pass through a patched site finds them.
+    if (!addListener(frameEvent, &onFrame) || !addListener(gameStartEvent, &onGameStart) || !installCallHooks()) {
+        releaseJob();
+    }
 }
 
 }  // namespace

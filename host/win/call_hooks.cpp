@@ -8,6 +8,7 @@
 
 #include "host/win/call_site_check.h"
 #include "host/win/host_address.h"
+#include "host/win/listener_pass.h"
 #include "host/win/page_unlock.h"
 
 BeforeEvent frameEvent;
@@ -41,7 +42,7 @@ struct CallSiteHook {
 constexpr int kHookCount = 8;
 
 // In the order they are installed.
-const CallSiteHook callSiteHooks[kHookCount] = {
+constexpr CallSiteHook callSiteHooks[kHookCount] = {
     {{0x21601, 0x95141}, HookKind::beforeWithScriptThread, &frameEvent, nullptr},
     {{0x4ADB38, 0x770748}, HookKind::before, &hookEvent2, nullptr},
     {{0x4ADA9D, 0x7706AD}, HookKind::before, &hookEvent3, nullptr},
@@ -51,6 +52,22 @@ const CallSiteHook callSiteHooks[kHookCount] = {
     {{0x52C4C2, 0x694232}, HookKind::before, &hookEvent7, nullptr},
     {{0x3B2E27, 0x456C27}, HookKind::before, &gameStartEvent, nullptr},
 };
+
+// A patch rewrites a site's displacement with one 4-byte store, which a
+// host thread decoding that call sees whole as long as the four bytes lie in
+// one cache line. An image base is a multiple of the 64 KiB allocation
+// granularity, so an offset sits in its cache line where the address does.
+constexpr std::uint32_t kCacheLine = 64;
+constexpr bool displacementInOneLine(std::uint32_t siteOffset) {
+    return (siteOffset + 1) % kCacheLine <= kCacheLine - 4;
+}
+constexpr bool everyDisplacementInOneLine() {
+    for (const CallSiteHook& hook : callSiteHooks) {
+        if (!displacementInOneLine(hook.site.for1070) || !displacementInOneLine(hook.site.for1080)) return false;
+    }
+    return true;
+}
+static_assert(everyDisplacementInOneLine(), "a site's displacement crosses a cache line: patching it could tear");
 
 }  // namespace
 
@@ -73,13 +90,16 @@ namespace {
 void (*const hookEntries[kHookCount])() = {hookEntry1, hookEntry2, hookEntry3, hookEntry4,
                                            hookEntry5, hookEntry6, hookEntry7, hookEntry8};
 
-// Listeners run inside host frames: nothing may unwind into them.
-template <class Run>
-void runContained(Run run) noexcept {
-    try {
-        run();
-    } catch (...) {
-    }
+void runBeforeListeners(void* event) { runEvent(*static_cast<const BeforeEvent*>(event)); }
+
+struct AfterPass {
+    const AfterEvent* event;
+    void* object;
+};
+
+void runAfterListeners(void* pass) {
+    const auto& after = *static_cast<const AfterPass*>(pass);
+    runEvent(*after.event, after.object);
 }
 }  // namespace
 
@@ -101,10 +121,9 @@ bool callSitesHookable(HostBuild build, std::uintptr_t imageBase) {
 // passes a site before its displacement is written calls the host function
 // as before; one that passes it afterwards enters our callback, which finds
 // the previous target already stored. Each displacement is one 4-byte
-// store, but a thread decoding that very call while the store lands could
-// still see a torn displacement where the four bytes cross a cache line;
-// only suspending the host's threads would rule that out, and the plug-in
-// does not suspend threads it does not own.
+// store inside one cache line (everyDisplacementInOneLine), which a thread
+// decoding that very call sees either before or after, never torn; the
+// plug-in does not suspend threads it does not own.
 bool installCallHooks() {
     std::uintptr_t sites[kHookCount];
     for (int i = 0; i < kHookCount; ++i) sites[i] = resolveHostAddress(callSiteHooks[i].site);
@@ -113,9 +132,9 @@ bool installCallHooks() {
     // are in place before the first site leads to a callback.
     for (int i = 0; i < kHookCount; ++i) hookPreviousTargets[i] = callTarget(sites[i]);
 
-    UnlockedPages<2 * kHookCount> unlocked;  // a displacement may straddle two pages
+    UnlockedPages<kHookCount> unlocked;  // a displacement lies in one cache line, so in one page
     for (const std::uintptr_t site : sites) {
-        if (!unlockPage(unlocked, pageOf(site + 1)) || !unlockPage(unlocked, pageOf(site + kCallLength - 1))) {
+        if (!unlockPage(unlocked, pageOf(site + 1))) {
             relockPages(unlocked);
             return false;
         }
@@ -135,20 +154,15 @@ bool installCallHooks() {
 
 // Called by a "before" callback between saving and restoring the host's
 // registers.
-extern "C" void runBeforeHookEvent(int index) noexcept {
+extern "C" void runBeforeHookEvent(int index) {
     const CallSiteHook& hook = callSiteHooks[index];
-    if (hook.kind != HookKind::beforeWithScriptThread) {
-        runContained([&] { runEvent(*hook.beforeEvent); });
-        return;
-    }
-    void* volatile* current = HostAddressTable::hostCurrentScriptThread;
-    void* const hostThread = *current;
-    *current = pluginScriptThread;
-    runContained([&] { runEvent(*hook.beforeEvent); });
-    *current = hostThread;
+    void* volatile* scriptThread =
+        hook.kind == HookKind::beforeWithScriptThread ? HostAddressTable::hostCurrentScriptThread : nullptr;
+    runListenerPass(scriptThread, pluginScriptThread, &runBeforeListeners, hook.beforeEvent);
 }
 
 // Called by an "after" callback once the host function has returned.
-extern "C" void runAfterHookEvent(int index, void* object) noexcept {
-    runContained([&] { runEvent(*callSiteHooks[index].afterEvent, object); });
+extern "C" void runAfterHookEvent(int index, void* object) {
+    AfterPass pass{callSiteHooks[index].afterEvent, object};
+    runListenerPass(nullptr, nullptr, &runAfterListeners, &pass);
 }
