@@ -33,7 +33,7 @@ void runSite(const HostLayout& layout, int site) {
     std::uint32_t hostObject[8] = {};
     GeneralRegisters load{};
     if (isAfterSite(site)) load.ecx = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(hostObject));
-    executeSite(siteAddress(layout, site), &load);
+    executeSite(siteAddress(layout, site), &load, 0);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@ struct SeenException {
     std::uintptr_t address;
 };
 
-void watchExceptions();
+// `hostsOwn`: the code of an exception the host raises on purpose, not
+// counted.
+void watchExceptions(std::uint32_t hostsOwn);
 
 std::uint32_t exceptionsSeen();
 // The first one seen; meaningful only when exceptionsSeen() > 0.

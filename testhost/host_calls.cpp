@@ -1,7 +1,9 @@
 #include "testhost/host_calls.h"
 
+#include "host/natives.h"
 #include "sim/commands/command_table.h"
 #include "testhost/host_image.h"
+#include "testhost/sse_control.h"
 
 HostObservations observed;
 const HostLayout* runningLayout = nullptr;
@@ -13,8 +15,13 @@ SiteEntry siteSeen;
 SiteReturn siteReturned;
 std::uint32_t siteCallerEsp = 0;
 std::uintptr_t siteCallTarget = 0;
+std::uintptr_t siteRunnerEsp = 0;  // executeSite's own ESP, to return on
+std::uintptr_t handlerEntryEsp = 0;
+NativeHandler handedOut = nullptr;  // the handler behind the last lookup
 bool lookupTrashesAll = false;
 }
+
+void (*duringCommand)() = nullptr;
 
 std::uint32_t hostFunctionResult(int function) { return 0x600D0000u + static_cast<std::uint32_t>(function); }
 
@@ -37,7 +44,21 @@ NativeHandler hostLookupHash(NativeHash hash) {
     } else {
         ++observed.lookupsWithOtherThread;
     }
-    return simHandlerFor(hash);
+    if (hash == native_hash::CreateGroup) ++observed.groupsCreated;
+    handedOut = simHandlerFor(hash);
+    return handedOut != nullptr ? &checkedHandlerEntry : nullptr;
+}
+
+// The plug-in's own code keeps the stack 16-byte aligned, whatever the
+// host's alignment at the site; a command handler is entered with the
+// return address just below such a boundary.
+void checkedHandler(NativeCallContext* context) {
+    const NativeHandler handler = handedOut;  // read before a nested site looks another one up
+    ++observed.handlerCalls;
+    if ((handlerEntryEsp + 4) % 16 != 0) ++observed.handlerCallsMisaligned;
+    if ((mxcsr() & kMxcsrControlMask) != kMxcsrDefault) ++observed.handlerCallsOffDefaultSse;
+    if (duringCommand != nullptr) duringCommand();
+    handler(context);
 }
 
 // hostSiteCommon: a host function behind a call site. The thunk pushed its
@@ -52,14 +73,21 @@ NativeHandler hostLookupHash(NativeHash hash) {
 // with lookupTrashesAll, in EBX, ESI, EDI and EBP too: the plug-in may rely
 // on nothing but ESP.
 //
-// executeSite: loads the seven general-purpose registers from *load and
-// calls the site; the site's own call runs (through the plug-in, once
-// patched) and its ret brings us back with the host's EAX. EBX, ESI, EDI,
-// EBP and ESP as they came back go to siteReturned; ESP is then reset from
-// siteCallerEsp, so that a wrong one is reported rather than crashing here.
+// executeSite: lowers ESP by the shift, loads the seven general-purpose
+// registers from *load and calls the site; the site's own call runs
+// (through the plug-in, once patched) and its ret brings us back with the
+// host's EAX. EBX, ESI, EDI, EBP and ESP as they came back go to
+// siteReturned; ESP is then reset from siteRunnerEsp, so that a wrong one is
+// reported rather than crashing here.
+//
+// executeNestedSite: the same call from compiled code, keeping only what
+// the calling convention asks.
+//
+// checkedHandlerEntry: notes ESP as the handler finds it and jumps on to
+// checkedHandler with the stack untouched.
 asm(R"(
     .text
-    .globl _hostSiteCommon, _hostLookupRoutine, _executeSite
+    .globl _hostSiteCommon, _hostLookupRoutine, _executeSite, _executeNestedSite, _checkedHandlerEntry
 
 _hostSiteCommon:
     movl %eax, _siteSeen+0
@@ -111,6 +139,8 @@ _executeSite:
     movl 20(%esp), %eax
     movl %eax, _siteCallTarget
     movl 24(%esp), %eax
+    movl %esp, _siteRunnerEsp
+    subl 28(%esp), %esp
     movl 4(%eax), %ebx
     movl 8(%eax), %ecx
     movl 12(%eax), %edx
@@ -125,10 +155,26 @@ _executeSite:
     movl %edi, _siteReturned+8
     movl %ebp, _siteReturned+12
     movl %esp, _siteReturned+16
-    movl _siteCallerEsp, %esp
+    movl _siteRunnerEsp, %esp
     popl %edi
     popl %esi
     popl %ebx
     popl %ebp
     ret
+
+_executeNestedSite:
+    pushl %ebp
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    call *20(%esp)
+    popl %edi
+    popl %esi
+    popl %ebx
+    popl %ebp
+    ret
+
+_checkedHandlerEntry:
+    movl %esp, _handlerEntryEsp
+    jmp _checkedHandler
 )");

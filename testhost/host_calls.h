@@ -44,6 +44,11 @@ struct HostObservations {
     std::uint32_t functionRuns = 0;
     std::uint32_t runsOfFunction[16] = {};  // by layout * 8 + site
     void* scriptThreadAtFunction = nullptr;
+    // Calls of the command handlers the lookup handed out.
+    std::uint32_t handlerCalls = 0;
+    std::uint32_t handlerCallsMisaligned = 0;     // not called from a 16-byte aligned stack
+    std::uint32_t handlerCallsOffDefaultSse = 0;  // MXCSR control other than the default
+    std::uint32_t groupsCreated = 0;              // CreateGroup commands
 };
 
 extern HostObservations observed;
@@ -58,6 +63,11 @@ extern std::uintptr_t pluginImageEnd;
 // The value host function n hands back in EAX.
 std::uint32_t hostFunctionResult(int function);
 
+// Run inside every command handler the plug-in calls, before the command
+// itself, when set: what a harder host does from inside a command (raise an
+// exception, run a call site).
+extern void (*duringCommand)();
+
 extern "C" {
 extern SiteEntry siteSeen;
 extern SiteReturn siteReturned;
@@ -69,10 +79,16 @@ extern std::uint32_t siteCallerEsp;  // ESP at the runner's call of the site
 // (the hash), EDI and EBP, which only its own convention could allow.
 extern bool lookupTrashesAll;
 
-// Runs the site at `site` with the registers loaded from `load`; returns
-// EAX as the host code after the site sees it, and leaves the registers it
-// must keep in siteReturned.
-std::uint32_t executeSite(std::uintptr_t site, const GeneralRegisters* load);
+// Runs the site at `site` with the registers loaded from `load` and ESP
+// lowered by `stackShift` bytes (0, 4, 8 or 12: a host calls from any
+// 4-byte alignment); returns EAX as the host code after the site sees it,
+// and leaves the registers it must keep in siteReturned.
+std::uint32_t executeSite(std::uintptr_t site, const GeneralRegisters* load, std::uint32_t stackShift);
+
+// Runs the "before" site at `site` from inside a command, as compiled code
+// calls: only EBX, ESI, EDI and EBP are kept. Its host function writes
+// siteSeen, which the outer site's own function writes again after it.
+void executeNestedSite(std::uintptr_t site);
 
 // Entered through the thunks the sites call, with n pushed.
 void hostSiteCommon();
@@ -82,4 +98,10 @@ void hostLookupRoutine();
 // The C++ halves of the two above.
 std::uint32_t hostFunctionRan(int function);
 NativeHandler hostLookupHash(NativeHash hash);
+
+// What the lookup hands out for every command: notes ESP at its entry and
+// goes on to checkedHandler, which checks how it was called and runs the
+// command's own handler.
+void checkedHandlerEntry(NativeCallContext* context);
+void checkedHandler(NativeCallContext* context);
 }

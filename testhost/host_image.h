@@ -23,6 +23,11 @@ inline constexpr bool isAfterSite(int site) { return site == 4 || site == 5; }
 extern const HostLayout kLayout1070;
 extern const HostLayout kLayout1080;
 
+// The host functions behind the sites, numbered across both builds.
+inline int functionNumber(const HostLayout& layout, int site) {
+    return (layout.build == kLayout1070.build ? 0 : kSiteCount) + site;
+}
+
 // Where the reserved region lies in this process.
 std::uintptr_t hostImageBase();
 std::uintptr_t regionBegin();

@@ -17,7 +17,17 @@
 //   --hostile-lookup    the command lookup routine also overwrites EBX, ESI, EDI and EBP
 //   --x87-single        the host thread's x87 unit runs at 24-bit precision, as graphics
 //                       runtimes leave the thread they render from
-// The two that alter the sites need a supported build.
+//   --hostile-mxcsr     the sites run with every SSE exception unmasked, rounding toward zero,
+//                       flush-to-zero and denormals-are-zero, as debug builds of engines do
+//   --handler-raises    a few command handlers raise a software exception, which the host's
+//                       frame below the site catches and unwinds
+//   --nested-site       a command runs the frame site, then the game-start site, from inside
+//   --copy-before       a copy of the plug-in (voruvoz-copy.dll) is loaded before voruvoz.dll
+//   --copy-after        the same copy is loaded after it
+//   --runtime-dll-first another mod's libgcc_s_dw2-1.dll is in the process before the plug-in
+// The options that alter the sites or load a copy need a supported build.
+// Every run enters the sites at every stack alignment and ends by calling
+// the plug-in's entry point with process detach.
 //
 // Prints one line per check and "checks <n> failed <k>"; exits 1 when a
 // check failed, 2 on a bad command line or image.
@@ -50,12 +60,16 @@
 #include "sim/world/world.h"
 #include "sim/world/world_helpers.h"
 #include "testhost/checks.h"
+#include "testhost/command_attacks.h"
 #include "testhost/day_play.h"
 #include "testhost/exception_watch.h"
 #include "testhost/host_calls.h"
+#include "testhost/host_frame.h"
 #include "testhost/host_image.h"
 #include "testhost/memory_survey.h"
 #include "testhost/own_version.h"
+#include "testhost/process_detach.h"
+#include "testhost/sse_control.h"
 #include "testhost/x86_code.h"
 #include "testhost/x87_control.h"
 
@@ -65,6 +79,17 @@ constexpr std::uint32_t kWorldSeed = 11;
 constexpr std::uint32_t kStartClockMs = 1'000'000;
 constexpr std::uint32_t kLoadTimeCommands = 2;  // the job's trip record asks for the day and the hour
 constexpr int kChangedSite = kGameStartSite;  // the last one the plug-in would patch
+constexpr std::uint32_t kIdleFrameCommands = 4;  // the player's index, handle, activity and the start key
+// With --handler-raises: the frames whose frame site meets a raising command,
+// and which of the frame's commands raises. The first are idle frames, the
+// last lie in the search for a passenger.
+constexpr struct {
+    int frame;
+    int command;
+} kRaises[] = {{5, 0}, {6, 1}, {7, 2}, {8, 3}, {400, 2}, {401, 5}};
+// With --nested-site: the frames in which a command runs a site.
+constexpr int kNestedFrameSiteFrame = 30;
+constexpr int kNestedGameStartFrame = 31;
 
 // [SECTION] Options
 
@@ -75,6 +100,12 @@ struct Options {
     bool siteNotACall = false;
     bool hostileLookup = false;
     bool x87Single = false;
+    bool hostileMxcsr = false;
+    bool handlerRaises = false;
+    bool nestedSite = false;
+    bool copyBefore = false;
+    bool copyAfter = false;
+    bool runtimeDllFirst = false;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -94,6 +125,18 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.hostileLookup = true;
         } else if (arg == "--x87-single") {
             options.x87Single = true;
+        } else if (arg == "--hostile-mxcsr") {
+            options.hostileMxcsr = true;
+        } else if (arg == "--handler-raises") {
+            options.handlerRaises = true;
+        } else if (arg == "--nested-site") {
+            options.nestedSite = true;
+        } else if (arg == "--copy-before") {
+            options.copyBefore = true;
+        } else if (arg == "--copy-after") {
+            options.copyAfter = true;
+        } else if (arg == "--runtime-dll-first") {
+            options.runtimeDllFirst = true;
         } else {
             return false;
         }
@@ -106,6 +149,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
 // The x87 control word the host thread runs with, from before the plug-in
 // loads: nothing the plug-in does may change it.
 std::uint16_t hostControlWord = 0;
+// The MXCSR every site is entered with and must give back.
+std::uint32_t siteMxcsr = kMxcsrDefault;
+// Passes through a site that the host's frame took an exception in.
+int passesAbandoned = 0;
 
 // A supported build drives its own sites and variables; any other version
 // drives both builds' so that nothing the plug-in could patch goes unseen.
@@ -114,8 +161,6 @@ std::vector<const HostLayout*> layoutsFor(const std::optional<std::array<std::ui
     if (version == std::array<std::uint16_t, 4>{1, 0, 8, 0}) return {&kLayout1080};
     return {&kLayout1070, &kLayout1080};
 }
-
-int functionNumber(const HostLayout& layout, int site) { return (layout.build == 1070 ? 0 : kSiteCount) + site; }
 
 std::uintptr_t regionOffset(std::size_t index) { return regionBegin() - hostImageBase() + index; }
 
@@ -220,17 +265,66 @@ std::string describe(const GeneralRegisters& r) {
                        r.edx, r.esi, r.edi, r.ebp);
 }
 
-// Executes one call site and checks what reached the host function and what
-// came back. `hooked`: the plug-in has this build's sites.
-void runSite(Checks& checks, const HostLayout& layout, int site, bool hooked, int frame) {
+struct SitePass {
+    std::uintptr_t site;
+    const GeneralRegisters* load;
+    std::uint32_t stackShift;
+    std::uint32_t eax;
+    std::uint32_t mxcsrAfter;
+};
+
+// Under the host's frame: the site entered with the host's MXCSR, the
+// testhost's own given back after it.
+std::uint32_t passSite(void* argument) {
+    auto& pass = *static_cast<SitePass*>(argument);
+    const std::uint32_t own = mxcsr();
+    setMxcsr(siteMxcsr);
+    pass.eax = executeSite(pass.site, pass.load, pass.stackShift);
+    pass.mxcsrAfter = mxcsr();
+    setMxcsr(own);
+    return 0;
+}
+
+// A pass the host's frame took an exception in: the site never came back,
+// so only what the host has after the unwind can be checked.
+void checkAbandonedPass(Checks& checks, const HostLayout& layout, const HostCatch& caught, bool raiseArmed,
+                        const std::string& where) {
+    expect(checks, "only a raised command's exception reaches the host's frame",
+           raiseArmed && caught.code == kCommandRaised, fmt::format("{}: code {:#x}", where, caught.code));
+    expect(checks, "after an unwind through a site the host's script thread is current again",
+           scriptThreadVariable(layout) == hostScriptThread(), where);
+    const std::uint32_t now = mxcsr();
+    expect(checks, "after an unwind through a site the MXCSR is the host's", now == siteMxcsr,
+           fmt::format("{}: {:#x}, the host's {:#x}", where, now, siteMxcsr));
+}
+
+// Executes one call site, under a frame of the host's, and checks what
+// reached the host function and what came back. `hooked`: the plug-in has
+// this build's sites. Returns the commands the pass issued.
+std::uint32_t runSite(Checks& checks, const HostLayout& layout, int site, bool hooked, int frame,
+                      bool raiseArmed = false) {
     runningLayout = &layout;
     const int function = functionNumber(layout, site);
     std::uint32_t hostObject[8] = {};
     GeneralRegisters load = sentinels(function, frame);
     if (isAfterSite(site)) load.ecx = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(hostObject));
     const HostObservations before = observed;
-    const std::uint32_t eax = executeSite(siteAddress(layout, site), &load);
+    SitePass pass{siteAddress(layout, site), &load, 4u * static_cast<std::uint32_t>((frame + site) % 4), 0, 0};
+    HostCatch caught{};
+    const std::uint32_t modeOwn = mxcsr();
+    runUnderHostFrame(passSite, &pass, &caught);
     const std::string where = fmt::format("build {} site {} frame {}", layout.build, site + 1, frame);
+    if (caught.caught) {
+        // The testhost's own MXCSR was left behind with the pass.
+        checkAbandonedPass(checks, layout, caught, raiseArmed, where);
+        setMxcsr(modeOwn);
+        ++passesAbandoned;
+        return observed.lookups - before.lookups;
+    }
+    expect(checks, "a raising command's exception reaches the host's frame", !raiseArmed, where);
+    const std::uint32_t eax = pass.eax;
+    expect(checks, "every site gives the host back its MXCSR", pass.mxcsrAfter == siteMxcsr,
+           fmt::format("{}: {:#x}, the host's {:#x}", where, pass.mxcsrAfter, siteMxcsr));
 
     expect(checks, "each site runs its host function once", observed.functionRuns == before.functionRuns + 1 &&
                                                               observed.lastFunction == function,
@@ -279,6 +373,7 @@ void runSite(Checks& checks, const HostLayout& layout, int site, bool hooked, in
     expect(checks, "the host's script thread is current again at the host function and after the site",
            observed.scriptThreadAtFunction == hostScriptThread() && scriptThreadVariable(layout) == hostScriptThread(),
            where);
+    return commands;
 }
 
 // [SECTION] The scene, the fare and another mod
@@ -318,6 +413,77 @@ ChainPasses chainThroughSecondMod(const HostLayout& layout) {
     return passes;
 }
 
+// [SECTION] The harder hosts: copies, another runtime, attacks from inside commands
+
+constexpr const wchar_t* kPluginName = L"voruvoz.dll";
+constexpr const wchar_t* kCopyName = L"voruvoz-copy.dll";  // the same file under another name
+
+// Loads the plug-in with the MXCSR the sites get: a host that runs its
+// frames that way loads its mods that way too.
+HMODULE loadUnderSiteMxcsr(const wchar_t* name) {
+    const std::uint32_t own = mxcsr();
+    setMxcsr(siteMxcsr);
+    HMODULE module = LoadLibraryW(name);
+    setMxcsr(own);
+    return module;
+}
+
+// A copy loaded while another runs the job: it loads, and touches nothing.
+void checkLaterCopy(Checks& checks, const wchar_t* name) {
+    const std::uint32_t lookups = observed.lookups;
+    const std::vector<std::uint8_t> image = regionBytes();
+    HMODULE later = loadUnderSiteMxcsr(name);
+    expect(checks, "a later copy of the plug-in loads", later != nullptr, fmt::format("error {}", GetLastError()));
+    expect(checks, "a later copy issues no command as it loads", observed.lookups == lookups,
+           fmt::format("{} commands", observed.lookups - lookups));
+    expect(checks, "a later copy writes nothing of the host as it loads", regionBytes() == image);
+}
+
+using RuntimeDllCalls = LONG (*)();
+
+// libgcc_s_dw2-1.dll, as another mod brings it: how often it was called.
+RuntimeDllCalls loadRuntimeDll() {
+    HMODULE runtime = LoadLibraryW(L"libgcc_s_dw2-1.dll");
+    if (runtime == nullptr) return nullptr;
+    return reinterpret_cast<RuntimeDllCalls>(reinterpret_cast<void*>(GetProcAddress(runtime, "runtimeDllCalls")));
+}
+
+// Arms the raise of kRaises for `frame`, if it has one.
+bool armRaiseFor(int frame) {
+    for (const auto& raise : kRaises) {
+        if (raise.frame == frame) {
+            armRaise(raise.command);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The site a command runs from inside itself in `frame`, or -1.
+int nestedSiteFor(int frame) {
+    if (frame == kNestedFrameSiteFrame) return kFrameSite;
+    if (frame == kNestedGameStartFrame) return kGameStartSite;
+    return -1;
+}
+
+void checkNestedPass(Checks& checks, int site, int frame) {
+    const NestedPass& pass = lastNestedPass();
+    const std::string where = fmt::format("site {} frame {}", site + 1, frame);
+    expect(checks, "a site run from inside a command runs its host function", pass.site == site && pass.functionRan,
+           where);
+    expect(checks, "a site run from inside a command issues no command", pass.site == site && pass.commands == 0,
+           fmt::format("{}: {} commands", where, pass.commands));
+}
+
+// How the plug-in called every command handler of the run.
+void checkCommandCalls(Checks& checks) {
+    expect(checks, "every command handler is called from a 16-byte aligned stack",
+           observed.handlerCallsMisaligned == 0,
+           fmt::format("{} of {} calls", observed.handlerCallsMisaligned, observed.handlerCalls));
+    expect(checks, "every command runs under the default SSE environment", observed.handlerCallsOffDefaultSse == 0,
+           fmt::format("{} of {} calls", observed.handlerCallsOffDefaultSse, observed.handlerCalls));
+}
+
 }  // namespace
 
 // [SECTION] The run: load, patch, frames
@@ -328,7 +494,8 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: %s probe|fare [--frames N] [--second-mod] [--site-not-a-call] [--hostile-lookup] "
-                     "[--x87-single]\n",
+                     "[--x87-single] [--hostile-mxcsr] [--handler-raises] [--nested-site] [--copy-before] "
+                     "[--copy-after] [--runtime-dll-first]\n",
                      argv[0]);
         return 2;
     }
@@ -340,8 +507,9 @@ int main(int argc, char** argv) {
     std::printf("host version %s drives build%s", versionText.c_str(), layouts.size() == 1 ? "" : "s");
     for (const HostLayout* l : layouts) std::printf(" %d", l->build);
     std::printf("\n");
-    if ((options.secondMod || options.siteNotACall) && supported == nullptr) {
-        std::fprintf(stderr, "testhost: --second-mod and --site-not-a-call need a supported build\n");
+    const bool twoCopies = options.copyBefore || options.copyAfter;
+    if ((options.secondMod || options.siteNotACall || twoCopies) && supported == nullptr) {
+        std::fprintf(stderr, "testhost: --second-mod, --site-not-a-call and the copies need a supported build\n");
         return 2;
     }
     if (!prepareHostImage()) return 2;
@@ -377,17 +545,27 @@ int main(int argc, char** argv) {
     }
     hostControlWord = x87ControlWord();
     std::printf("x87 control word %#06x\n", hostControlWord);
+    siteMxcsr = options.hostileMxcsr ? kMxcsrHostile : mxcsr();
+    std::printf("MXCSR at the sites %#06x\n", siteMxcsr);
     const std::vector<std::uint8_t> imageBefore = regionBytes();
     const std::vector<DWORD> protectionsBefore = pageProtections(regionBegin(), regionEnd());
     const std::vector<MemoryRegion> writableCodeBefore = writableCodeRegions();
-    watchExceptions();
+    watchExceptions(kCommandRaised);
+    const RuntimeDllCalls runtimeDllCalls = options.runtimeDllFirst ? loadRuntimeDll() : nullptr;
+    if (options.runtimeDllFirst) expect(checks, "another mod's runtime DLL is in the process", runtimeDllCalls);
 
-    HMODULE plugin = LoadLibraryW(L"voruvoz.dll");
+    // The copy loaded first is the one that runs the job.
+    const wchar_t* const pluginName = options.copyBefore ? kCopyName : kPluginName;
+    HMODULE plugin = loadUnderSiteMxcsr(pluginName);
     expect(checks, "the plug-in loads", plugin != nullptr, fmt::format("error {}", GetLastError()));
     if (plugin == nullptr) return reportChecks(checks) == 0 ? 0 : 1;
     moduleRange(plugin, pluginImageBegin, pluginImageEnd);
     expect(checks, "loading the plug-in leaves the x87 control word as the host set it",
            x87ControlWord() == hostControlWord, fmt::format("{:#06x}", x87ControlWord()));
+    if (runtimeDllCalls != nullptr) {
+        expect(checks, "the plug-in calls nothing in another mod's runtime DLL", runtimeDllCalls() == 0,
+               fmt::format("{} calls", runtimeDllCalls()));
+    }
 
     const std::uint32_t loadCommands = observed.lookups;
     if (hooked != nullptr) {
@@ -399,9 +577,10 @@ int main(int argc, char** argv) {
     checkImageWrites(checks, "nothing outside the eight call sites is written at load", imageBefore, hooked, false);
     checkProtections(checks, protectionsBefore);
     checkNoWritableCode(checks, writableCodeBefore);
+    if (twoCopies) checkLaterCopy(checks, options.copyBefore ? kPluginName : kCopyName);
 
     FreeLibrary(plugin);
-    expect(checks, "released once, the library stays loaded", GetModuleHandleW(L"voruvoz.dll") == plugin);
+    expect(checks, "released once, the library stays loaded", GetModuleHandleW(pluginName) == plugin);
     checkThreadNotifications(checks);
 
     // The game starts, then runs its frames.
@@ -411,12 +590,25 @@ int main(int argc, char** argv) {
     Autopilot pilot;
     std::optional<std::int32_t> paid;
     std::optional<long> shown;
+    int raisesArmed = 0;
     for (int frame = 0; frame < options.frames && !shown; ++frame) {
         beginFrame(world, kSimFrameMs);
         for (const HostLayout* l : layouts) {
             clockVariable(*l) = world.clockMs;
             for (int site = 0; site < kSiteCount; ++site) {
-                if (site != kGameStartSite && runs(*l, site)) runSite(checks, *l, site, l == hooked, frame);
+                if (site == kGameStartSite || !runs(*l, site)) continue;
+                const bool attacked = l == hooked && site == kFrameSite;
+                const bool raiseArmed = attacked && options.handlerRaises && armRaiseFor(frame);
+                raisesArmed += raiseArmed ? 1 : 0;
+                const int nestedSite = attacked && options.nestedSite ? nestedSiteFor(frame) : -1;
+                if (nestedSite >= 0) armNestedSite(*l, nestedSite);
+                const std::uint32_t commands = runSite(checks, *l, site, l == hooked, frame, raiseArmed);
+                disarmCommandAttacks();
+                if (nestedSite >= 0) checkNestedPass(checks, nestedSite, frame);
+                if (attacked && frame == 0) {
+                    expect(checks, "the first frame issues the idle frame's commands once",
+                           commands == kIdleFrameCommands, fmt::format("{} commands", commands));
+                }
             }
         }
         if (paid) shown = shownRevenue(world);
@@ -443,12 +635,19 @@ int main(int argc, char** argv) {
     const SeenException first = firstExceptionSeen();
     expect(checks, "no exception is raised while the plug-in loads and runs", exceptionsSeen() == 0,
            fmt::format("{} seen, the first {:#010x} at {:#x}", exceptionsSeen(), first.code, first.address));
+    expect(checks, "every raising command's exception was caught by the host's frame",
+           passesAbandoned == raisesArmed, fmt::format("{} of {}", passesAbandoned, raisesArmed));
+    checkCommandCalls(checks);
     if (options.scenario == "fare") {
         expect(checks, "a fare is paid", paid.has_value(), fmt::format("none in {} frames", options.frames));
         expect(checks, "the payment is what the result screen shows", paid && shown && *shown == *paid,
                fmt::format("paid {} shown {}", paid.value_or(-1), shown.value_or(-1)));
+        expect(checks, "one job: one group created and one payment for the fare",
+               observed.groupsCreated == 1 && world.payments.size() == 1,
+               fmt::format("{} groups, {} payments", observed.groupsCreated, world.payments.size()));
         std::printf("fare paid %d shown %ld after %u ms\n", paid.value_or(-1), shown.value_or(-1),
                     world.clockMs - kStartClockMs);
     }
+    checkProcessDetach(checks, plugin);
     return reportChecks(checks) == 0 ? 0 : 1;
 }

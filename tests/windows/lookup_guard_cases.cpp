@@ -1,8 +1,8 @@
 // The lookup guard against host routines that answer, fault and raise.
-// Every case runs inside hostFrame, a frame standing for the host's own
-// outermost handler (the one that would report a crash), so that what the
-// guard passes on is caught there, and what the guard takes is seen never
-// to arrive there.
+// Every case runs under a frame of the host's own (testhost/host_frame.h),
+// standing for its outermost handler (the one that would report a crash), so
+// that what the guard passes on is caught there, and what the guard takes is
+// seen never to arrive there.
 #include <windows.h>
 
 #include <cstddef>
@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "host/win/lookup_guard.h"
+#include "testhost/host_frame.h"
 #include "tests/windows/binding_win_cases.h"
 
 namespace {
@@ -43,17 +44,9 @@ static_assert(offsetof(GuardCall, result) == 16 && offsetof(GuardCall, espBefore
               offsetof(GuardCall, headBefore) == 44 && offsetof(GuardCall, eflags) == 52 &&
               offsetof(GuardCall, returned) == 56);
 
-// An exception that reached the host's frame.
-struct HostCatch {
-    bool caught;
-    DWORD code;
-    DWORD flags;
-};
-
 extern "C" {
 GuardCall* guardCall = nullptr;
 std::uint32_t answerMask = 0x11111111;      // routineAnswers answers the hash with these bits flipped
-std::uint32_t caughtByHost = 0xCA117000;    // hostFrame's result when its handler took the exception
 std::uintptr_t missingMemory = 0;           // reserved, never committed: any touch faults
 std::uint32_t routineFrameOffers = 0;       // exceptions offered to the routine's own frame
 std::uint32_t routineFrameUnwinds = 0;      // calls of its handler with the unwinding flag
@@ -62,10 +55,6 @@ HostCatch hostCatch{};
 // Calls guardedHostLookup(routine, hash) with the registers of *call loaded
 // and fills in the rest of *call.
 void callGuarded(std::uintptr_t routine, NativeHash hash, GuardCall* call);
-// Runs body() under the host's frame; its result, or caughtByHost.
-std::uint32_t hostFrame(std::uint32_t (*body)());
-[[noreturn]] void hostFrameResume(void* frame);
-
 // The host routines.
 void routineAnswers();
 void routineFaultsInOwnFrame();
@@ -89,15 +78,6 @@ EXCEPTION_DISPOSITION __cdecl routineFrameHandler(EXCEPTION_RECORD* record, void
     }
     return ExceptionContinueSearch;
 }
-
-// The host's frame takes whatever reaches it: it unwinds every frame above
-// its own (their handlers see the unwind) and resumes in hostFrame.
-EXCEPTION_DISPOSITION __cdecl hostFrameHandler(EXCEPTION_RECORD* record, void* frame, CONTEXT*, void*) {
-    if ((record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) != 0) return ExceptionContinueSearch;
-    hostCatch = {true, record->ExceptionCode, record->ExceptionFlags};
-    RtlUnwind(frame, nullptr, record, nullptr);
-    hostFrameResume(frame);
-}
 }
 
 // callGuarded(routine, hash, call): keeps our EBX, ESI, EDI, EBP; loads the
@@ -105,16 +85,12 @@ EXCEPTION_DISPOSITION __cdecl hostFrameHandler(EXCEPTION_RECORD* record, void* f
 // before the call, whatever came back, and clears DF before any compiled
 // code runs again.
 //
-// hostFrame(body): an EXCEPTION_REGISTRATION_RECORD of the host's on the
-// stack, as the guard builds its own. hostFrameResume(frame) continues after
-// body's call with ESP at that record, as if body had returned caughtByHost.
-//
 // routineAnswers: EAX = ESI ^ answerMask, every other register but ESP
 // overwritten. routineFaultsInOwnFrame: links a frame of its own and writes
 // to missing memory.
 asm(R"(
     .text
-    .globl _callGuarded, _hostFrame, _hostFrameResume, _routineAnswers, _routineFaultsInOwnFrame
+    .globl _callGuarded, _routineAnswers, _routineFaultsInOwnFrame
 _callGuarded:
     pushl %ebp
     pushl %ebx
@@ -152,30 +128,6 @@ _callGuarded:
     popl %ebx
     popl %ebp
     ret
-
-_hostFrame:
-    pushl %ebp
-    pushl %ebx
-    pushl %esi
-    pushl %edi
-    pushl $_hostFrameHandler
-    pushl %fs:0
-    movl %esp, %fs:0
-    call *28(%esp)
-hostFrameReturn:
-    popl %fs:0
-    addl $4, %esp
-    popl %edi
-    popl %esi
-    popl %ebx
-    popl %ebp
-    ret
-
-_hostFrameResume:
-    movl 4(%esp), %esp
-    movl _caughtByHost, %eax
-    cld
-    jmp hostFrameReturn
 
 _routineAnswers:
     movl %esi, %eax
@@ -216,7 +168,7 @@ struct GuardCase {
 GuardCase const* running = nullptr;
 GuardCall call{};
 
-std::uint32_t runGuardCase() {
+std::uint32_t runGuardCase(void*) {
     callGuarded(running->routine, kHash, &call);
     return call.result;
 }
@@ -232,11 +184,11 @@ void checkCase(Checks& checks, const GuardCase& c) {
     routineFrameUnwinds = 0;
     running = &c;
     const std::uint32_t headBefore = frameChainHead();
-    const std::uint32_t outcome = hostFrame(runGuardCase);
+    const std::uint32_t outcome = runUnderHostFrame(runGuardCase, nullptr, &hostCatch);
     const std::uint32_t headAfter = frameChainHead();
     const std::string where = c.name;
 
-    const std::uint32_t expected = c.passedOn ? caughtByHost : c.answers ? (kHash ^ answerMask) : 0u;
+    const std::uint32_t expected = c.passedOn ? kCaughtByHost : c.answers ? (kHash ^ answerMask) : 0u;
     expect(checks, "the guard yields the routine's answer, or no handler when it faulted", outcome == expected,
            fmt::format("{}: {:#x}, expected {:#x}", where, outcome, expected));
     expect(checks, "only a non-continuable exception reaches the host's own frame, as raised",
