@@ -26,6 +26,7 @@
 #include "bench/allocation_count.h"
 #include "bench/instruction_count.h"
 #include "bench/invoker_cost.h"
+#include "bench/callback_cost.h"
 #include "bench/lookup_guard_cost.h"
 #include "bench/measure.h"
 #include "bench/play.h"
@@ -159,6 +160,12 @@ int runBenchmark() {
     fmt::print("\nwith the guard: adding the plug-in's lookup guard, {} instructions per command (a static count\n"
                "of its fixed sequence: it is Windows code and does not run here)\n",
                kLookupGuardInstructions);
+    constexpr int kPerCallback = kBeforeStubInstructions + kListenerPassInstructions;
+    fmt::print("each call site's callback: {} instructions around its listeners, the stub's {} (registers, stack\n"
+               "alignment) and the listener pass's at most {} (MXCSR switch, exception frame, one pass at a time);\n"
+               "{} callbacks a frame, {} instructions (static counts of Windows code, not in the figures above)\n",
+               kPerCallback, kBeforeStubInstructions, kListenerPassInstructions, kCallbacksPerFrame,
+               kPerCallback * kCallbacksPerFrame);
 
     const double invoke = perCall(first, kInvokeDump).value();
     const double direct = perCall(first, kDirectDump).value();

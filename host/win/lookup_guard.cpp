@@ -39,16 +39,9 @@ EXCEPTION_DISPOSITION __cdecl lookupFaultHandler(EXCEPTION_RECORD* record, void*
 //   83 C4 04           add  $4,%esp              drop record.handler
 //   5F 5E 5B 5D        pop  %edi/%esi/%ebx/%ebp
 //   C3                 ret                       EAX: the handler, or 0
-//
-// lookupUnwound(frame): the way back from a fault, never returning.
-//   8B 64 24 04        mov  4(%esp),%esp         ESP at our record, everything below it dropped
-//   31 C0              xor  %eax,%eax            no handler
-//   FC                 cld                       the routine may have faulted in a backward string
-//                                                 operation; compiled code counts on DF clear
-//   EB ..              jmp  lookupResume
 asm(R"(
     .text
-    .globl _guardedHostLookup, _lookupResume, _lookupUnwound
+    .globl _guardedHostLookup, _lookupResume
 _guardedHostLookup:
     pushl %ebp
     pushl %ebx
@@ -67,7 +60,17 @@ _lookupResume:
     popl %ebx
     popl %ebp
     ret
+)");
 
+// lookupUnwound(frame): the way back from a fault, never returning.
+//   8B 64 24 04        mov  4(%esp),%esp         ESP at our record, everything below it dropped
+//   31 C0              xor  %eax,%eax            no handler
+//   FC                 cld                       the routine may have faulted in a backward string
+//                                                 operation; compiled code counts on DF clear
+//   EB ..              jmp  lookupResume
+asm(R"(
+    .text
+    .globl _lookupUnwound
 _lookupUnwound:
     movl 4(%esp), %esp
     xorl %eax, %eax

@@ -16,7 +16,7 @@ allowed() {
     host/*) echo "host" ;;
     hud/*) echo "host hud" ;;
     taxi/*) echo "host hud taxi" ;;
-    plugin/*) echo "host taxi" ;;
+    plugin/*) echo "host taxi plugin" ;;
     trace/*) echo "trace" ;;
     sim/world/*) echo "host sim/world" ;;
     sim/commands/*) echo "host sim/world sim/commands" ;;
