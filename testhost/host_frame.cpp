@@ -10,6 +10,12 @@ struct HostFrameRecord {
 };
 }  // namespace
 
+std::uint32_t frameChainHead() {
+    std::uint32_t head = 0;
+    asm volatile("movl %%fs:0, %0" : "=r"(head));
+    return head;
+}
+
 extern "C" {
 [[noreturn]] void hostFrameResume(void* frame);
 

@@ -17,6 +17,9 @@ struct HostCatch {
 // What runUnderHostFrame returns when its frame took an exception.
 inline constexpr std::uint32_t kCaughtByHost = 0xCA117000;
 
+// The head of the calling thread's frame chain (FS:0).
+std::uint32_t frameChainHead();
+
 extern "C" {
 // Runs body(argument) under the host's frame; body's result, or
 // kCaughtByHost with the exception taken in *caught (left as it was when

@@ -32,13 +32,13 @@ EXCEPTION_DISPOSITION __cdecl passFrameHandler(EXCEPTION_RECORD* record, void* f
     return ExceptionContinueSearch;
 }
 
-PassFrame* frameChainHead() {
+PassFrame* chainHead() {
     PassFrame* head = nullptr;
     asm volatile("movl %%fs:0, %0" : "=r"(head));
     return head;
 }
 
-void setFrameChainHead(PassFrame* head) { asm volatile("movl %0, %%fs:0" : : "r"(head) : "memory"); }
+void setChainHead(PassFrame* head) { asm volatile("movl %0, %%fs:0" : : "r"(head) : "memory"); }
 
 }  // namespace
 
@@ -55,13 +55,13 @@ void runListenerPass(void* volatile* scriptThreadVariable, void* scriptThread, v
     if (passRunning) return;
     // Everything the handler puts back is read before the frame is linked,
     // so that it never writes back a value it does not have yet.
-    PassFrame frame{frameChainHead(), &passFrameHandler, scriptThreadVariable,
+    PassFrame frame{chainHead(), &passFrameHandler, scriptThreadVariable,
                     scriptThreadVariable != nullptr ? *scriptThreadVariable : nullptr, readMxcsr()};
-    setFrameChainHead(&frame);
+    setChainHead(&frame);
     passRunning = true;
     writeMxcsr(kDefaultMxcsr);
     if (scriptThreadVariable != nullptr) *scriptThreadVariable = scriptThread;
     listeners(argument);
     giveBack(frame);
-    setFrameChainHead(frame.next);
+    setChainHead(frame.next);
 }

@@ -1,6 +1,6 @@
 // binding-win-test.exe: the plug-in's Windows binding code on its own,
-// without voruvoz.dll: the lookup guard and the call-site check are linked
-// into this small program and run under Wine. Prints one line per check and
+// without voruvoz.dll: the lookup guard, the call-site check and the
+// listener pass are linked into this small program and run under Wine. Prints one line per check and
 // "checks <n> failed <k>"; exits 1 when a check failed.
 //
 // The program must stay single-threaded: no CreateThread here, and no
@@ -17,5 +17,6 @@ int main() {
     Checks checks;
     checkLookupGuard(checks);
     checkCallSites(checks);
+    checkListenerPass(checks);
     return reportChecks(checks) == 0 ? 0 : 1;
 }

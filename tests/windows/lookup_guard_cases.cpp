@@ -150,12 +150,6 @@ _routineFaultsInOwnFrame:
 
 namespace {
 
-std::uint32_t frameChainHead() {
-    std::uint32_t head = 0;
-    asm volatile("movl %%fs:0, %0" : "=r"(head));
-    return head;
-}
-
 struct GuardCase {
     const char* name;
     std::uintptr_t routine;

@@ -9,6 +9,23 @@ wine=$1 prefix=$2 program=$3
 shift 3
 . "$(dirname "$0")/wine_env.sh" "$prefix"
 
+# Where 32-bit programs run through qemu (tools/setup.sh), an exception
+# raised in a process with a second thread is dispatched on another thread's
+# frame chain: the replacement host, with the plug-in's idle thread beside
+# its own, cannot have a command raise there. binding-win-test.exe, single-
+# threaded, shows the listener pass's unwind on every machine.
+if grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386; then
+  kept=()
+  for arg in "$@"; do
+    if [ "$arg" = --handler-raises ]; then
+      echo "32-bit programs run through qemu here: --handler-raises left out (see binding-win-test.exe)"
+    else
+      kept+=("$arg")
+    fi
+  done
+  set -- ${kept[@]+"${kept[@]}"}
+fi
+
 cd "$(dirname "$program")" || exit 1
 # Through a file, not a pipe: Wine's background processes (the wineserver,
 # services) inherit the output and may outlive the program by minutes.
