@@ -38,6 +38,23 @@ void meterFrame(std::uint32_t now, float speed) {
     }
     if (speed < mission.settings.slowSpeed) mission.trip.slowTrafficMs += dt;
 }
+
+// Counts who is aboard and lets the others go, once a ride.
+void closeBoardingOnce() {
+    if (mission.boardingClosed) return;
+    closeBoarding();
+    mission.boardingClosed = true;
+}
+
+// The boarding closes once the taxi has left the pickup spot. A distance the
+// host cannot tell (no answer, NaN or infinite, as from a ride start it could
+// not place) is not a departure.
+void closeBoardingOnDeparture(const Vec3& taxi) {
+    if (mission.boardingClosed) return;
+    float fromStart = kNoReading;
+    GetDistance2D(taxi.x, taxi.y, mission.rideStart.x, mission.rideStart.y, &fromStart);
+    if (isKnown(fromStart) && fromStart > static_cast<float>(mission.settings.nearDistance)) closeBoardingOnce();
+}
 }  // namespace
 
 void rideFrame() {
@@ -67,6 +84,9 @@ void rideFrame() {
     // standing still.
     if (isKnown(distance) && distance < static_cast<float>(mission.settings.arrivalRadius)) {
         if (isKnown(speed) && speed < mission.settings.stoppedSpeed) {
+            // A ride that ends before the taxi left the pickup spot, or whose
+            // departure the host never told, is charged for those aboard too.
+            closeBoardingOnce();
             finishFare(true);
         } else {
             showHint("Stop");
@@ -79,14 +99,7 @@ void rideFrame() {
     mission.trip.updateFare();
     showMeter();
 
-    if (!mission.boardingClosed) {
-        float fromStart = 0.0f;
-        GetDistance2D(taxi.x, taxi.y, mission.rideStart.x, mission.rideStart.y, &fromStart);
-        if (fromStart > static_cast<float>(mission.settings.nearDistance)) {
-            closeBoarding();
-            mission.boardingClosed = true;
-        }
-    }
+    closeBoardingOnDeparture(taxi);
     checkRideAbort();
     passengerChatter();
 }
