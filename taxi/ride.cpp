@@ -46,6 +46,14 @@ void closeBoardingOnce() {
     mission.boardingClosed = true;
 }
 
+// Arrival pays for those aboard. A ride that ends before the taxi left the
+// pickup spot, or whose departure the host never told, closes its boarding
+// here; with nobody left aboard it is lost, as it would be on departure.
+void arrive() {
+    closeBoardingOnce();
+    finishFare(!mission.passengers.empty());
+}
+
 // The boarding closes once the taxi has left the pickup spot. A distance the
 // host cannot tell (no answer, NaN or infinite, as from a ride start it could
 // not place) is not a departure.
@@ -84,10 +92,7 @@ void rideFrame() {
     // standing still.
     if (isKnown(distance) && distance < static_cast<float>(mission.settings.arrivalRadius)) {
         if (isKnown(speed) && speed < mission.settings.stoppedSpeed) {
-            // A ride that ends before the taxi left the pickup spot, or whose
-            // departure the host never told, is charged for those aboard too.
-            closeBoardingOnce();
-            finishFare(true);
+            arrive();
         } else {
             showHint("Stop");
         }
