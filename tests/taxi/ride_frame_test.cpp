@@ -104,8 +104,8 @@ TEST_F(JobTest, BoardingClosesOnceTheTaxiIsMoreThanThirtyFromTheRideStart) {
 // charged for those aboard, not for a companion who never got in.
 struct UnclosedRideCase {
     const char* name;
-    Vec3 rideStart;                    // as the job holds it
-    std::vector<float> drivenTo;       // y of the taxi in the rolling frames
+    Vec3 rideStart;               // as the job holds it
+    std::vector<float> drivenTo;  // y of the taxi in the rolling frames
     float destinationY;
 };
 
