@@ -34,7 +34,7 @@ struct MissionState {
     Vec3 rideStart{};                   // the taxi's position when the ride began
     PassengerList passengers;           // waiting, boarding or riding peds; the lead first
     bool riding = false;                // a ride to `destination` is in progress
-    bool boardingClosed = false;        // the taxi left the pickup spot; who had not boarded was let go
+    bool boardingClosed = false;        // the taxi left the pickup spot or arrived; who had not boarded was let go
     PlaceName destinationName;          // the destination's area, shown on the meter
     BlipHandle searchBlip = 0;          // map marker on the waiting passenger
     BlipHandle destinationBlip = 0;     // map marker at the destination, with the route

@@ -24,6 +24,7 @@ struct PassengerList {
     PedHandle operator[](std::size_t i) const { return peds[i]; }
     const PedHandle* begin() const { return peds.data(); }
     const PedHandle* end() const { return peds.data() + count; }
+    bool contains(PedHandle ped) const { return std::find(begin(), end(), ped) != end(); }
 
     // Appends at the end; a full list takes nobody more.
     void push_back(PedHandle ped) {

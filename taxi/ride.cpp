@@ -38,6 +38,31 @@ void meterFrame(std::uint32_t now, float speed) {
     }
     if (speed < mission.settings.slowSpeed) mission.trip.slowTrafficMs += dt;
 }
+
+// Counts who is aboard and lets the others go, once a ride.
+void closeBoardingOnce() {
+    if (mission.boardingClosed) return;
+    closeBoarding();
+    mission.boardingClosed = true;
+}
+
+// Arrival pays for those aboard. A ride that ends before the taxi left the
+// pickup spot, or whose departure the host never told, closes its boarding
+// here; with nobody left aboard it is lost, as it would be on departure.
+void arrive() {
+    closeBoardingOnce();
+    finishFare(!mission.passengers.empty());
+}
+
+// The boarding closes once the taxi has left the pickup spot. A distance the
+// host cannot tell (no answer, NaN or infinite, as from a ride start it could
+// not place) is not a departure.
+void closeBoardingOnDeparture(const Vec3& taxi) {
+    if (mission.boardingClosed) return;
+    float fromStart = kNoReading;
+    GetDistance2D(taxi.x, taxi.y, mission.rideStart.x, mission.rideStart.y, &fromStart);
+    if (isKnown(fromStart) && fromStart > static_cast<float>(mission.settings.nearDistance)) closeBoardingOnce();
+}
 }  // namespace
 
 void rideFrame() {
@@ -67,7 +92,7 @@ void rideFrame() {
     // standing still.
     if (isKnown(distance) && distance < static_cast<float>(mission.settings.arrivalRadius)) {
         if (isKnown(speed) && speed < mission.settings.stoppedSpeed) {
-            finishFare(true);
+            arrive();
         } else {
             showHint("Stop");
         }
@@ -79,14 +104,7 @@ void rideFrame() {
     mission.trip.updateFare();
     showMeter();
 
-    if (!mission.boardingClosed) {
-        float fromStart = 0.0f;
-        GetDistance2D(taxi.x, taxi.y, mission.rideStart.x, mission.rideStart.y, &fromStart);
-        if (fromStart > static_cast<float>(mission.settings.nearDistance)) {
-            closeBoarding();
-            mission.boardingClosed = true;
-        }
-    }
+    closeBoardingOnDeparture(taxi);
     checkRideAbort();
     passengerChatter();
 }

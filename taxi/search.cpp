@@ -122,7 +122,9 @@ void addCompanions(PedHandle lead) {
     for (std::int32_t slot = 0; slot < slots; ++slot) {
         AllowRandomPedSearch();
         const PedHandle companion = pickPedNear(leadPosition, kCompanionRadius);
-        if (!isUsablePed(companion)) continue;
+        // The host's search may find the lead or a companion again: each ped
+        // is listed, ordered and paid for once.
+        if (mission.passengers.contains(companion) || !isUsablePed(companion)) continue;
         ensurePedKept(companion);
         AddPedToGroup(mission.passengerGroup, companion);
         SetNextTaskPace(kFollowPace);

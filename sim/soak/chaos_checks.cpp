@@ -268,6 +268,21 @@ void meterRideFrame(RideRecord& ride, const SimWorld& world, const SimVehicle& t
     ride.lastMeterAt = taxi.position;
 }
 
+// Who sits in the taxi this frame and the passenger count the job asked for.
+// Noted before the frame's payment is checked too: the job may close the
+// boarding in the very frame it pays.
+void noteAboard(ChaosChecks& checks, const SimWorld& world) {
+    if (!checks.ride || checks.ride->paid) return;
+    RideRecord& ride = *checks.ride;
+    if (checks.asked.passengersAboard) ride.chargedPassengers = checks.asked.passengersAboard;
+    if (checks.asked.passengerCountUnanswered) ride.chargedPassengers = 0;
+    const SimVehicle* taxi = vehicleOf(world, checks.taxi);
+    if (taxi == nullptr) return;
+    for (const PedHandle occupant : taxi->passengerSeats) {
+        if (occupant != 0) ride.carried.insert(occupant);
+    }
+}
+
 void followRide(ChaosChecks& checks, const SimWorld& world, std::int32_t wantedBefore) {
     if (checks.asked.tripStart) startRide(checks, world);
     if (!checks.ride || checks.ride->paid) return;
@@ -276,11 +291,7 @@ void followRide(ChaosChecks& checks, const SimWorld& world, std::int32_t wantedB
     if (taxi == nullptr) return;
     if (!ride.destination && !world.drawnMarkers.empty()) ride.destination = world.drawnMarkers.back().position;
     if (checks.asked.rideFrame && !checks.asked.tripStart) meterRideFrame(ride, world, *taxi, checks.asked.speedRead);
-    if (checks.asked.passengersAboard) ride.chargedPassengers = checks.asked.passengersAboard;
-    if (checks.asked.passengerCountUnanswered) ride.chargedPassengers = 0;
-    for (const PedHandle occupant : taxi->passengerSeats) {
-        if (occupant != 0) ride.carried.insert(occupant);
-    }
+    noteAboard(checks, world);
     if (world.wantedLevel < wantedBefore) ride.wantedShed += wantedBefore - world.wantedLevel;
 }
 
@@ -463,6 +474,7 @@ void checkFrame(ChaosChecks& checks, const SimWorld& world) {
         me != world.peds.end() && me->second.vehicle != 0 && me->second.seat == kDriverSeat) {
         checks.taxi = me->second.vehicle;
     }
+    noteAboard(checks, world);
     for (; checks.paymentsSeen < world.payments.size(); ++checks.paymentsSeen) {
         checkPayment(checks, world, world.payments[checks.paymentsSeen]);
     }

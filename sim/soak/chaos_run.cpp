@@ -25,7 +25,10 @@ void startChaosRun(ChaosRun& run, SimWorld& world, const ChaosSettings& faults, 
     };
     world.commandUnanswered = [&run](SimWorld& w, NativeHash hash) { watchUnanswered(run.checks, w, hash); };
     const Vec3 start{0.0f, 20.0f, city::surfaceHeight(0.0f, 20.0f)};
-    putPlayerInVehicle(world, spawnVehicle(world, start, 0.0f, sim_models::kTaxis[0], kTaxiSeats));
+    // The driver knows its taxi from the start: a walk in the very first
+    // frame comes before the autopilot has driven it once.
+    run.pilot.taxi = spawnVehicle(world, start, 0.0f, sim_models::kTaxis[0], kTaxiSeats);
+    putPlayerInVehicle(world, run.pilot.taxi);
 }
 
 void playChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job) {

@@ -27,4 +27,28 @@ TEST(ChaosSoak, EveryFaultKindAndNoBrokenPromise) {
     }
 }
 
+// A player who walks off in the run's very first frame, before the driver
+// has steered once, gets back into the taxi and goes on ending fares.
+TEST(ChaosSoak, ALeaveInTheFirstFrameDoesNotStrandTheDriver) {
+    constexpr auto kLeave = static_cast<std::size_t>(FaultKind::leave);
+    SimWorld world(1);
+    ChaosRun run;
+    ChaosSettings leaveAtOnce;
+    leaveAtOnce.rates[kLeave] = 1.0;
+    startChaosRun(run, world, leaveAtOnce, 3);
+    startJobSession(world, {1, 2});
+    playChaosFrame(run, world, {onFrame, onGameStart});
+    ASSERT_EQ(run.chaos.injected[kLeave], 1u) << "the player left in the first frame";
+    run.chaos.settings = ChaosSettings{};
+    for (int frame = 0; frame < 20'000 && faresEnded(run.checks) < 2; ++frame) {
+        playChaosFrame(run, world, {onFrame, onGameStart});
+    }
+    endJobSession();
+    world.commandAnswered = nullptr;
+    world.commandUnanswered = nullptr;
+
+    EXPECT_EQ(faresEnded(run.checks), 2u);
+    EXPECT_TRUE(run.checks.violations.empty());
+}
+
 }  // namespace

@@ -76,6 +76,21 @@ TEST_F(JobTest, ARideWhosePassengerGotOutBeforeTheBoardingClosedIsLost) {
     EXPECT_TRUE(shows("Fare lost :("));
 }
 
+// The same when the ride ends before the taxi has left the pickup spot: the
+// boarding closes at the arrival and finds nobody aboard to charge.
+TEST_F(JobTest, AShortRideWhosePassengerGotOutIsLostNotPaid) {
+    const PedHandle passenger = startRide();
+    unseatPed(world, passenger);
+    const Vec3 at = findVehicle(world, taxi)->position;
+    mission.destination = {at.x, at.y + 20.0f, at.z};  // the taxi stands within the arrival radius
+    frame();
+    EXPECT_FALSE(mission.riding);
+    EXPECT_TRUE(world.payments.empty());
+    EXPECT_EQ(mission.dayTotals.fares, 0);
+    frame();
+    EXPECT_TRUE(shows("Fare lost :("));
+}
+
 TEST_F(JobTest, ThreePassengersOneDiesAllAreReleased) {
     spawnWalker(4.0f, 38.0f);
     spawnWalker(5.0f, 44.0f);

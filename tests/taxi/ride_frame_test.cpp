@@ -1,6 +1,9 @@
 // One ride frame with the taxi placed, its speed read and the clock moved on:
 // arrival, the hint, what the frame adds to the meter, and when the boarding
 // closes. Distances are in the x-y plane, speeds in units per second.
+#include <limits>
+#include <vector>
+
 #include "host/natives.h"
 #include "tests/taxi/job_fixture.h"
 
@@ -94,5 +97,60 @@ TEST_F(JobTest, BoardingClosesOnceTheTaxiIsMoreThanThirtyFromTheRideStart) {
     EXPECT_EQ(mission.trip.passengerCount, 1u);
     EXPECT_FALSE(findPed(world, companion)->keptByScript);
 }
+
+// The boarding closes at the latest when the ride ends: a ride that stops
+// before leaving the pickup spot, or one whose distance from its start reads
+// NaN or infinite all ride long (a start the host could not place), is
+// charged for those aboard, not for a companion who never got in.
+struct UnclosedRideCase {
+    const char* name;
+    Vec3 rideStart;               // as the job holds it
+    std::vector<float> drivenTo;  // y of the taxi in the rolling frames
+    float destinationY;
+};
+
+class UnclosedRide : public JobTest, public ::testing::WithParamInterface<UnclosedRideCase> {};
+
+TEST_P(UnclosedRide, ArrivalChargesOnlyThoseAboard) {
+    const UnclosedRideCase& c = GetParam();
+    const PedHandle lead = startRide();
+    const PedHandle companion = spawnWalker(-20.0f, 0.0f);  // still on the pavement
+    findPed(world, companion)->keptByScript = true;
+    mission.passengers.push_back(companion);
+    mission.trip.passengerCount = 2;  // as the search set it
+    mission.rideStart = c.rideStart;
+    mission.destination = {0.0f, c.destinationY, 0.0f};
+    SimVehicle& car = *findVehicle(world, taxi);
+    car.drive = {};
+
+    for (const float y : c.drivenTo) {
+        beginFrame(world, kSimFrameMs);
+        car.position = {0.0f, y, 0.0f};
+        car.speed = 12.0f;
+        onFrame();
+        ASSERT_TRUE(mission.riding) << y;
+        EXPECT_EQ(listed(), (std::vector<PedHandle>{lead, companion})) << "no departure seen at " << y;
+    }
+    beginFrame(world, kSimFrameMs);
+    car.position = {0.0f, c.destinationY - 10.0f, 0.0f};
+    car.speed = 0.0f;
+    onFrame();
+
+    ASSERT_EQ(world.payments.size(), 1u);
+    EXPECT_EQ(mission.trip.passengerCount, 1u);
+    EXPECT_EQ(mission.dayTotals.passengers, 1);
+}
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    BoardingOpenAtArrival, UnclosedRide,
+    ::testing::Values(UnclosedRideCase{"ShorterThanTheBoardingRadius", {0.0f, 0.0f, 0.0f}, {10.0f, 20.0f}, 30.0f},
+                      UnclosedRideCase{"StartNaN", {kNaN, kNaN, 0.0f}, {45.0f, 200.0f, 400.0f}, 500.0f},
+                      UnclosedRideCase{"StartInfinite", {kInfinity, 0.0f, 0.0f}, {45.0f, 200.0f, 400.0f}, 500.0f},
+                      UnclosedRideCase{"StartMinusInfinite", {0.0f, -kInfinity, 0.0f}, {45.0f, 200.0f, 400.0f},
+                                       500.0f}),
+    [](const ::testing::TestParamInfo<UnclosedRideCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -148,6 +148,30 @@ TEST_F(Search, CompanionsFillAtMostAllButOneFreeSeat) {
     }
 }
 
+// A host whose search finds the lead again when it looks for companions:
+// the lead is listed, ordered and charged for once.
+TEST_F(Search, ALeadTheSearchFindsAgainIsListedOnce) {
+    int leadFoundAgain = 0;
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+        restartInTaxi(seed, 3);
+        world.commandAnswered = [&leadFoundAgain](SimWorld&, const CommandCall& call, NativeCallContext& ctx) {
+            if (call.hash != native_hash::FindRandomPedNear || mission.passengers.empty()) return;
+            writeOutput<PedHandle>(ctx, 6, mission.passengers.front());
+            returnBool(ctx, true);
+            ++leadFoundAgain;
+        };
+        onGameStart();
+        const PedHandle walker = spawnWalker(4.0f, 40.0f);
+        startJob();
+        frame();
+        EXPECT_EQ(listed(), std::vector<PedHandle>{walker}) << "seed " << seed;
+        EXPECT_EQ(mission.trip.passengerCount, 1u) << "seed " << seed;
+        EXPECT_NE(findPed(world, walker)->task.kind, PedTaskKind::follow) << "seed " << seed;
+        world.commandAnswered = nullptr;
+    }
+    EXPECT_GT(leadFoundAgain, 0) << "some seeds look for companions";
+}
+
 TEST_F(Search, CompanionOffsetsStepDownFromOneAndAHalf) {
     for (const float y : {38.0f, 40.0f, 42.0f, 44.0f}) spawnWalker(4.0f, y);
     jobRandom.seed(1);

@@ -9,6 +9,7 @@
 
 #include "sim/session/job_session.h"
 #include "sim/soak/chaos_run.h"
+#include "sim/soak/run_state.h"
 #include "sim/world/world.h"
 #include "taxi/tick.h"
 #include "tools/voruvoz_sim/commands.h"
@@ -98,7 +99,7 @@ int runSoakCommand(int argc, char** argv) {
     std::uint64_t frames = 0;
     std::uint64_t lastEndFrame = 0;
     std::uint32_t ended = 0;
-    bool stalled = false;
+    std::string stall;  // the run's state when it stalled
     Progress progress = startProgress("fares", fares);
     while (ended < fares) {
         playChaosFrame(run, world, job);
@@ -108,7 +109,7 @@ int runSoakCommand(int argc, char** argv) {
             lastEndFrame = frames;
             showProgress(progress, ended, fmt::format("{} violations", run.checks.violations.size()));
         } else if (frames - lastEndFrame > kMostFramesPerFare) {
-            stalled = true;
+            stall = describeRunState(run, world);
             break;
         }
     }
@@ -119,7 +120,12 @@ int runSoakCommand(int argc, char** argv) {
     world.commandUnanswered = nullptr;
 
     printReport(run, frames, run.checks.gameMs, seconds);
-    if (stalled) std::printf("stopped: no fare ended in %llu frames\n", static_cast<unsigned long long>(kMostFramesPerFare));
+    if (!stall.empty()) {
+        const std::string since =
+            ended == 0 ? "the run began" : fmt::format("the last fare ended at frame {}", lastEndFrame);
+        std::printf("stopped: no fare ended in the %llu frames since %s; %s\n",
+                    static_cast<unsigned long long>(frames - lastEndFrame), since.c_str(), stall.c_str());
+    }
     const std::vector<std::string_view> neverInjected = faultKindsNeverInjected(run.chaos);
     if (requireEveryFault) {
         for (const std::string_view kind : neverInjected) {
@@ -133,5 +139,5 @@ int runSoakCommand(int argc, char** argv) {
     }
     std::printf("%u passed, %u failed\n", verdicts.passed, verdicts.failed);
     const bool faultsMissed = requireEveryFault && !neverInjected.empty();
-    return run.checks.violations.empty() && !stalled && !faultsMissed ? 0 : 1;
+    return run.checks.violations.empty() && stall.empty() && !faultsMissed ? 0 : 1;
 }

@@ -99,10 +99,12 @@ protected:
     }
     void drawMarker() { DrawColouredMarker(destination.x, destination.y, destination.z, 0.0f, 0.0f, 128, 128, 0, 64); }
     // The stand-in pays and, with a tip of 0 or more, draws the meter's fare
-    // and tip lines as the job does after paying.
-    void pay(std::int32_t amount, std::int32_t meterTip = -1) {
+    // and tip lines as the job does after paying; `first` runs in the same
+    // frame before the payment (the boarding closing at arrival).
+    void pay(std::int32_t amount, std::int32_t meterTip = -1, const std::function<void()>& first = [] {}) {
         frame([&] {
             drawMarker();
+            first();
             AddPlayerMoney(GetPlayerIndex(), amount);
             if (meterTip >= 0) DisplayText(0.008f, 0.18f, "fare:");
             if (meterTip > 0) DisplayText(0.178f, 0.18f, ("+$" + std::to_string(meterTip)).c_str());
@@ -120,6 +122,8 @@ protected:
 // A standing one-passenger ride of ten seconds to a point 40 m ahead allows
 // a fare of 2.50 + 1.00 + 0.03 (rounded to 4) and a tip of at most 16.
 constexpr std::int32_t kLargestPayout = 20;
+// With two carried: a fare of 2 x (2.50 + 1.00) + 0.06 (rounded to 7).
+constexpr std::int32_t kLargestPayoutForTwo = 23;
 
 struct PaymentCase {
     const char* name;
@@ -156,13 +160,16 @@ INSTANTIATE_TEST_SUITE_P(
                       PaymentCase{"ATipBeyondTheBestReview", 40.0f, 0.0f, 20, 17, "where the rules allow"}),
     [](const ::testing::TestParamInfo<PaymentCase>& info) { return std::string(info.param.name); });
 
+// When the stand-in counts who is aboard.
+enum class BoardingCloses { never, onDeparture, withThePayment };
+
 // The least the rules give: the flag drop of each passenger aboard when the
 // boarding closed (the lead alone when it never did), the distance and the
 // slow traffic the speeds read make; no surcharge and no tip.
 struct LeastPaymentCase {
     const char* name;
     int aboard;                    // passengers seated before the ride
-    bool closesBoarding;
+    BoardingCloses closes;
     std::uint32_t frameMs;         // each of the ten ride frames
     float speed;                   // the taxi's, all ride long
     std::set<NativeHash> missing;  // commands the host answers with no handler during the ride
@@ -176,9 +183,12 @@ TEST_P(LeastPaymentChecks, MoneyNeverFallsShortOfTheRules) {
     const LeastPaymentCase& c = GetParam();
     for (int i = 1; i < c.aboard; ++i) seatedPassenger();
     world.missingHashes = c.missing;
-    ride(40.0f, true, {c.frameMs, c.speed, c.closesBoarding});
+    ride(40.0f, true, {c.frameMs, c.speed, c.closes == BoardingCloses::onDeparture});
+    pay(c.amount, -1, [&] {
+        std::int32_t aboard = 0;
+        if (c.closes == BoardingCloses::withThePayment) GetVehiclePassengerCount(taxi, &aboard);
+    });
     world.missingHashes.clear();
-    pay(c.amount);
     if (*c.reported == '\0') {
         EXPECT_TRUE(checks.violations.empty()) << checks.violations.front().what;
     } else {
@@ -193,17 +203,34 @@ TEST_P(LeastPaymentChecks, MoneyNeverFallsShortOfTheRules) {
 INSTANTIATE_TEST_SUITE_P(
     Payments, LeastPaymentChecks,
     ::testing::Values(
-        LeastPaymentCase{"ThreeFlagDrops", 3, true, 10, 0.0f, {}, 7, ""},
-        LeastPaymentCase{"ADollarShortOfThreeFlagDrops", 3, true, 10, 0.0f, {}, 6, "at least $7"},
-        LeastPaymentCase{"TenMinutesInSlowTraffic", 1, false, 60000, 0.0f, {}, 4, ""},
-        LeastPaymentCase{"ADollarShortOfTenMinutesInSlowTraffic", 1, false, 60000, 0.0f, {}, 3, "at least $4"},
-        LeastPaymentCase{"TwelveKilometres", 1, false, 60000, 20.0f, {}, 17, ""},
-        LeastPaymentCase{"ADollarShortOfTwelveKilometres", 1, false, 60000, 20.0f, {}, 16, "at least $17"},
-        LeastPaymentCase{"NoSpeedAnsweredNothingMetered", 1, false, 60000, 20.0f, {native_hash::GetVehicleSpeed}, 2,
-                         ""},
-        LeastPaymentCase{"NoPassengerCountAnsweredNobodyCharged", 1, true, 1000, 0.0f,
-                         {native_hash::GetVehiclePassengerCount}, 0, ""}),
+        LeastPaymentCase{"ThreeFlagDrops", 3, BoardingCloses::onDeparture, 10, 0.0f, {}, 7, ""},
+        LeastPaymentCase{"ADollarShortOfThreeFlagDrops", 3, BoardingCloses::onDeparture, 10, 0.0f, {}, 6,
+                         "at least $7"},
+        LeastPaymentCase{"ADollarShortOfThreeFlagDropsCountedWithThePayment", 3, BoardingCloses::withThePayment, 10,
+                         0.0f, {}, 6, "at least $7"},
+        LeastPaymentCase{"TenMinutesInSlowTraffic", 1, BoardingCloses::never, 60000, 0.0f, {}, 4, ""},
+        LeastPaymentCase{"ADollarShortOfTenMinutesInSlowTraffic", 1, BoardingCloses::never, 60000, 0.0f, {}, 3,
+                         "at least $4"},
+        LeastPaymentCase{"TwelveKilometres", 1, BoardingCloses::never, 60000, 20.0f, {}, 17, ""},
+        LeastPaymentCase{"ADollarShortOfTwelveKilometres", 1, BoardingCloses::never, 60000, 20.0f, {}, 16,
+                         "at least $17"},
+        LeastPaymentCase{"NoSpeedAnsweredNothingMetered", 1, BoardingCloses::never, 60000, 20.0f,
+                         {native_hash::GetVehicleSpeed}, 2, ""},
+        LeastPaymentCase{"NoPassengerCountAnsweredNobodyCharged", 1, BoardingCloses::onDeparture, 1000, 0.0f,
+                         {native_hash::GetVehiclePassengerCount}, 0, ""},
+        LeastPaymentCase{"NoPassengerCountAnsweredWithThePaymentNobodyCharged", 1, BoardingCloses::withThePayment,
+                         1000, 0.0f, {native_hash::GetVehiclePassengerCount}, 0, ""}),
     [](const ::testing::TestParamInfo<LeastPaymentCase>& info) { return std::string(info.param.name); });
+
+// A companion who sits down in the frame of the arrival rode too: the job
+// may count it when the boarding closes there.
+TEST_F(ChaosChecksTest, APassengerSeatedInTheFrameOfThePaymentIsCarried) {
+    ride(40.0f);
+    const PedHandle companion = spawnPed(world, onStreet(2.0f, 20.0f), sim_models::kOrdinaryPeds[0]);
+    findPed(world, companion)->keptByScript = true;
+    pay(kLargestPayoutForTwo, -1, [&] { ASSERT_TRUE(seatPed(world, companion, taxi, 1)); });
+    EXPECT_TRUE(checks.violations.empty()) << checks.violations.front().what;
+}
 
 TEST_F(ChaosChecksTest, MoneyForARideThatCarriedNobodyIsReported) {
     ride(40.0f, false);
