@@ -201,12 +201,17 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (args[0] == "--help" || args[0] == "-h") {
-            fmt::print("usage: voruvoz-bench [--check]\n"
+            fmt::print("usage: voruvoz-bench [--check | --version]\n"
                        "  without options: the figures per state of the job;\n"
-                       "  --check: the same, held against the targets (exit 1 on a miss)\n");
+                       "  --check: the same, held against the targets (exit 1 on a miss)\n"
+                       "  --version: the version of voruvoz\n");
             return 0;
         }
-        fmt::print(stderr, "voruvoz-bench: unknown option '{}'; the only option is --check (see voruvoz-bench --help)\n",
+        if (args.size() == 1 && args[0] == "--version") {
+            fmt::print("voruvoz-bench {}\n", VORUVOZ_VERSION);
+            return 0;
+        }
+        fmt::print(stderr, "voruvoz-bench: unknown option '{}'; the options are --check and --version (see voruvoz-bench --help)\n",
                    args[0] == kCheckOption ? args[1] : args[0]);
         return 2;
     } catch (const std::exception& e) {

@@ -4,8 +4,9 @@
 #   builds:  the native build, then the sanitizer build and the tests under
 #            AddressSanitizer and UndefinedBehaviorSanitizer
 #   windows: the plug-in build, a Wine prefix (made while it builds), the
-#            plug-in under Wine in the replacement host; then, once the
-#            sanitizer build is there, a chaos soak of 2,000 fares under it
+#            plug-in under Wine in the replacement host, the release built
+#            twice from two folders and compared; then, once the sanitizer
+#            build is there, a chaos soak of 2,000 fares under it
 #   native:  once the native build is there, its tests and the native demo,
 #            and beside them a fare played by key presses in the play window
 #            under Xvfb (it plays in real time and leaves a core half idle)
@@ -118,6 +119,7 @@ windows_lane() {
     wait "$prefix"
     failed=1
   fi
+  stage "release: reproducible" bash tests/release/reproducible.sh . || failed=1
   build_ok asan || return 1
   stage "soak: sanitizers" build/asan/dist/voruvoz-sim soak --seed "$soak_seed" --fares "$soak_fares" \
     --require-every-fault || failed=1
@@ -156,7 +158,7 @@ kill "$watcher" 2>/dev/null || true
 echo
 echo "== stage times (the three lanes run side by side)"
 for lane_stage in "set-up" "set-up from nothing" "build: native" "build: sanitizers" "tests: sanitizers" \
-  "Wine prefix" "build: plug-in" "tests: Wine" "soak: sanitizers" "tests: native" "demo: native" "play: headless"; do
+  "Wine prefix" "build: plug-in" "tests: Wine" "release: reproducible" "soak: sanitizers" "tests: native" "demo: native" "play: headless"; do
   file=$logs/$(tr ' :' '--' <<<"$lane_stage" | tr -s '-').time
   if [ -f "$file" ]; then
     printf '   %-24s %5d s\n' "$lane_stage" "$(cut -f2 "$file")"

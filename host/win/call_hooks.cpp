@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "host/call_sites.h"
 #include "host/win/call_site_check.h"
 #include "host/win/host_address.h"
 #include "host/win/listener_pass.h"
@@ -26,48 +27,17 @@ namespace {
 // used; the host may write into it while it is current.
 alignas(16) std::uint8_t pluginScriptThread[256];
 
-enum class HookKind {
-    before,                  // run the event, then go on to the host function
-    beforeWithScriptThread,  // the same with the plug-in's script thread made current
-    after,                   // call the host function, then run the event with its object
-};
-
-struct CallSiteHook {
-    HostOffsets site;
-    HookKind kind;
+// Which event each site's callback runs, in the order of kCallSites.
+struct SiteEvents {
     BeforeEvent* beforeEvent;
     AfterEvent* afterEvent;
 };
 
-constexpr int kHookCount = 8;
-
-// In the order they are installed.
-constexpr CallSiteHook callSiteHooks[kHookCount] = {
-    {{0x21601, 0x95141}, HookKind::beforeWithScriptThread, &frameEvent, nullptr},
-    {{0x4ADB38, 0x770748}, HookKind::before, &hookEvent2, nullptr},
-    {{0x4ADA9D, 0x7706AD}, HookKind::before, &hookEvent3, nullptr},
-    {{0x46AFA8, 0x60E1C8}, HookKind::before, &hookEvent4, nullptr},
-    {{0x7FE9C6, 0x652C26}, HookKind::after, nullptr, &hookEvent5},
-    {{0x3C4002, 0x46A802}, HookKind::after, nullptr, &hookEvent6},
-    {{0x52C4C2, 0x694232}, HookKind::before, &hookEvent7, nullptr},
-    {{0x3B2E27, 0x456C27}, HookKind::before, &gameStartEvent, nullptr},
+constexpr SiteEvents siteEvents[kCallSiteCount] = {
+    {&frameEvent, nullptr},  {&hookEvent2, nullptr}, {&hookEvent3, nullptr}, {&hookEvent4, nullptr},
+    {nullptr, &hookEvent5},  {nullptr, &hookEvent6}, {&hookEvent7, nullptr}, {&gameStartEvent, nullptr},
 };
-
-// A patch rewrites a site's displacement with one 4-byte store, which a
-// host thread decoding that call sees whole as long as the four bytes lie in
-// one cache line. An image base is a multiple of the 64 KiB allocation
-// granularity, so an offset sits in its cache line where the address does.
-constexpr std::uint32_t kCacheLine = 64;
-constexpr bool displacementInOneLine(std::uint32_t siteOffset) {
-    return (siteOffset + 1) % kCacheLine <= kCacheLine - 4;
-}
-constexpr bool everyDisplacementInOneLine() {
-    for (const CallSiteHook& hook : callSiteHooks) {
-        if (!displacementInOneLine(hook.site.for1070) || !displacementInOneLine(hook.site.for1080)) return false;
-    }
-    return true;
-}
-static_assert(everyDisplacementInOneLine(), "a site's displacement crosses a cache line: patching it could tear");
+constexpr int kHookCount = kCallSiteCount;
 
 }  // namespace
 
@@ -104,8 +74,8 @@ void runAfterListeners(void* pass) {
 }  // namespace
 
 bool callSitesHookable(HostBuild build, std::uintptr_t imageBase) {
-    for (const CallSiteHook& hook : callSiteHooks) {
-        const std::uintptr_t site = hostAddressFor(build, imageBase, hook.site);
+    for (const CallSite& hook : kCallSites) {
+        const std::uintptr_t site = hostAddressFor(build, imageBase, hook.offsets);
         if (checkCallSite(site, imageBase) != CallSiteState::hookable) return false;
     }
     return true;
@@ -121,12 +91,12 @@ bool callSitesHookable(HostBuild build, std::uintptr_t imageBase) {
 // passes a site before its displacement is written calls the host function
 // as before; one that passes it afterwards enters our callback, which finds
 // the previous target already stored. Each displacement is one 4-byte
-// store inside one cache line (everyDisplacementInOneLine), which a thread
+// store inside one cache line (host/call_sites.h), which a thread
 // decoding that very call sees either before or after, never torn; the
 // plug-in does not suspend threads it does not own.
 bool installCallHooks() {
     std::uintptr_t sites[kHookCount];
-    for (int i = 0; i < kHookCount; ++i) sites[i] = resolveHostAddress(callSiteHooks[i].site);
+    for (int i = 0; i < kHookCount; ++i) sites[i] = resolveHostAddress(kCallSites[i].offsets);
 
     // Every callback jumps through its stored target on each pass: all eight
     // are in place before the first site leads to a callback.
@@ -155,14 +125,14 @@ bool installCallHooks() {
 // Called by a "before" callback between saving and restoring the host's
 // registers.
 extern "C" void runBeforeHookEvent(int index) {
-    const CallSiteHook& hook = callSiteHooks[index];
-    void* volatile* scriptThread =
-        hook.kind == HookKind::beforeWithScriptThread ? HostAddressTable::hostCurrentScriptThread : nullptr;
-    runListenerPass(scriptThread, pluginScriptThread, &runBeforeListeners, hook.beforeEvent);
+    void* volatile* scriptThread = kCallSites[index].kind == CallSiteKind::beforeWithScriptThread
+                                       ? HostAddressTable::hostCurrentScriptThread
+                                       : nullptr;
+    runListenerPass(scriptThread, pluginScriptThread, &runBeforeListeners, siteEvents[index].beforeEvent);
 }
 
 // Called by an "after" callback once the host function has returned.
 extern "C" void runAfterHookEvent(int index, void* object) {
-    AfterPass pass{callSiteHooks[index].afterEvent, object};
+    AfterPass pass{siteEvents[index].afterEvent, object};
     runListenerPass(nullptr, nullptr, &runAfterListeners, &pass);
 }

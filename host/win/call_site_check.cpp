@@ -36,27 +36,28 @@ bool isReadableCode(std::uintptr_t address, std::uintptr_t size, std::uintptr_t 
     return true;
 }
 
+// The running process as the call-site rule asks about it.
+struct ProcessView {
+    std::uintptr_t imageBase;
+
+    bool isImageCode(std::uintptr_t address, std::uintptr_t size) const {
+        return isReadableCode(address, size, imageBase);
+    }
+    bool isCode(std::uintptr_t address) const { return isReadableCode(address, 1, 0); }
+    std::uint8_t byteAt(std::uintptr_t address) const { return *reinterpret_cast<const std::uint8_t*>(address); }
+    std::int32_t displacementAt(std::uintptr_t address) const {
+        std::int32_t displacement = 0;
+        std::memcpy(&displacement, reinterpret_cast<const void*>(address), sizeof displacement);
+        return displacement;
+    }
+};
+
 }  // namespace
 
-const char* callSiteStateName(CallSiteState state) {
-    switch (state) {
-    case CallSiteState::hookable: return "hookable";
-    case CallSiteState::notImageCode: return "not code of the executable";
-    case CallSiteState::notACall: return "not a relative call";
-    case CallSiteState::targetNotCode: return "call target is not code";
-    }
-    return "unknown";
-}
-
 CallSiteState checkCallSite(std::uintptr_t site, std::uintptr_t imageBase) {
-    if (!isReadableCode(site, kCallLength, imageBase)) return CallSiteState::notImageCode;
-    if (*reinterpret_cast<const std::uint8_t*>(site) != kCallRel32) return CallSiteState::notACall;
-    if (!isReadableCode(callTarget(site), 1, 0)) return CallSiteState::targetNotCode;
-    return CallSiteState::hookable;
+    return judgeCallSite(site, ProcessView{imageBase});
 }
 
 std::uintptr_t callTarget(std::uintptr_t site) {
-    std::int32_t displacement = 0;
-    std::memcpy(&displacement, reinterpret_cast<const void*>(site + 1), sizeof displacement);
-    return site + kCallLength + static_cast<std::uintptr_t>(displacement);
+    return callTargetOf(site, ProcessView{0}.displacementAt(site + 1));
 }

@@ -5,9 +5,10 @@
 
 #include <vector>
 
+#include "host/file_version_info.h"
+
 namespace {
 constexpr DWORD kModulePathChars = 260;
-constexpr DWORD kFixedFileInfoSignature = 0xFEEF04BD;
 }  // namespace
 
 HostVersion detectHostVersion() {
@@ -20,9 +21,7 @@ HostVersion detectHostVersion() {
     if (!GetFileVersionInfoW(path, 0, size, info.data())) return 0;
     void* fixed = nullptr;
     UINT fixedLength = 0;
-    if (!VerQueryValueW(info.data(), L"\\", &fixed, &fixedLength) || fixedLength < sizeof(VS_FIXEDFILEINFO)) return 0;
-    const auto* file = static_cast<const VS_FIXEDFILEINFO*>(fixed);
-    if (file->dwSignature != kFixedFileInfoSignature) return 0;
-    return joinVersionParts(HIWORD(file->dwFileVersionMS), LOWORD(file->dwFileVersionMS),
-                            HIWORD(file->dwFileVersionLS), LOWORD(file->dwFileVersionLS));
+    if (!VerQueryValueW(info.data(), L"\\", &fixed, &fixedLength)) return 0;
+    const auto version = fixedFileVersion(static_cast<const std::uint8_t*>(fixed), fixedLength);
+    return version ? hostVersionOf(*version) : 0;
 }

@@ -39,7 +39,8 @@ void printUsage(std::FILE* out) {
                "  and all of them on OUTDIR/day-overview.png;\n"
                "  --video FILE      the day as played, as an H.264 MP4 at that size and 30 fps, lasting about\n"
                "                    S seconds (default 90): real time around the key moments, sped up between\n"
-               "  --preview FILE    the day's shortest paid fare as a looping animated GIF (800x450, 12 fps)\n",
+               "  --preview FILE    the day's shortest paid fare as a looping animated GIF (800x450, 12 fps)\n"
+               "usage: voruvoz-render --version     the version of voruvoz\n",
                out);
 }
 
@@ -137,6 +138,10 @@ bool makeVideo(const DrawTrace& trace, const CityScene& city, const VideoJob& jo
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("voruvoz-render %s\n", VORUVOZ_VERSION);
+        return 0;
+    }
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
         printUsage(stdout);
         return 0;

@@ -36,7 +36,8 @@ void printUsage(std::FILE* out) {
         "      die, turn hostile or vanish; --trace: also record every frame and\n"
         "      the timeline to FILE\n"
         "\n"
-        "  --help   this text\n",
+        "  --help     this text\n"
+        "  --version  the version of voruvoz\n",
         out);
 }
 }  // namespace
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
     const std::string_view command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {
         printUsage(stdout);
+        return 0;
+    }
+    if (command == "--version") {
+        std::printf("voruvoz-sim %s\n", VORUVOZ_VERSION);
         return 0;
     }
     if (command == "fare") return runFareCommand(argc - 2, argv + 2);
