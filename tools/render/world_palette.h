@@ -1,6 +1,6 @@
 #pragma once
-// The colours of the world as the pictures show it. The README's picture key
-// lists the same colours; change both together.
+// The colours of the world as the pictures show it. The picture key in
+// docs/demo.md lists the same colours; change both together.
 #include <cstdint>
 
 #include "trace/draw_trace.h"
