@@ -13,6 +13,7 @@ packages=(
   ffmpeg
   libsdl2-dev xvfb xdotool
   valgrind
+  clang libclang-rt-14-dev
   qemu-user-static
 )
 

@@ -2,7 +2,8 @@
 # The test command: installs what is missing, then builds and tests in three
 # lanes side by side on the two cores:
 #   builds:  the native build, then the sanitizer build and the tests under
-#            AddressSanitizer and UndefinedBehaviorSanitizer
+#            AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz
+#            targets: their corpora replayed and 30 s of fuzzing each
 #   windows: the plug-in build, a Wine prefix (made while it builds), the
 #            plug-in under Wine in the replacement host, the release built
 #            twice from two folders and compared; then, once the sanitizer
@@ -84,7 +85,23 @@ fi
 # The builds one after the other, each telling the other lanes when it is
 # there (build_ok), then the tests under the sanitizers.
 build_lane() {
-  build_and_tell native && build_and_tell asan && stage "tests: sanitizers" ctest --preset asan -j2
+  build_and_tell native && build_and_tell asan && stage "tests: sanitizers" ctest --preset asan -j2 &&
+    stage "fuzz: replay and 30 s each" fuzz_where_it_runs
+}
+
+# clang's 32-bit libFuzzer, where it builds and runs a program here.
+fuzz_where_it_runs() {
+  local probe
+  probe=$(mktemp -d)
+  printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$probe/p.cpp"
+  if ! clang++ -m32 -fsanitize=fuzzer,address "$probe/p.cpp" -o "$probe/p" >"$probe/log" 2>&1 ||
+    ! "$probe/p" -runs=1 >>"$probe/log" 2>&1; then
+    echo "fuzz: clang's 32-bit libFuzzer does not run on this machine ($(tail -n 1 "$probe/log")); nothing fuzzed"
+    rm -rf "$probe"
+    return 0
+  fi
+  rm -rf "$probe"
+  bash tools/fuzz.sh --time 30
 }
 
 build_and_tell() {
@@ -158,6 +175,7 @@ kill "$watcher" 2>/dev/null || true
 echo
 echo "== stage times (the three lanes run side by side)"
 for lane_stage in "set-up" "set-up from nothing" "build: native" "build: sanitizers" "tests: sanitizers" \
+  "fuzz: replay and 30 s each" \
   "Wine prefix" "build: plug-in" "tests: Wine" "release: reproducible" "soak: sanitizers" "tests: native" "demo: native" "play: headless"; do
   file=$logs/$(tr ' :' '--' <<<"$lane_stage" | tr -s '-').time
   if [ -f "$file" ]; then

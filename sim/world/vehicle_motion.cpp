@@ -104,7 +104,8 @@ float moveVehicle(SimVehicle& vehicle, float seconds) {
 }  // namespace
 
 void stepVehicles(SimWorld& world, float seconds) {
-    for (auto& [handle, vehicle] : world.vehicles) {
+    for (auto& entry : world.vehicles) {
+        SimVehicle& vehicle = entry.second;  // not a structured binding: clang 14 cannot capture one
         const float moved = moveVehicle(vehicle, seconds);
         vehicle.dirt = std::min(vehicle.dirt + moved * kDirtPerMetre, kMostDirt);
         auto carry = [&](PedHandle occupant) {

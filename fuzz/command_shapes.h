@@ -1,0 +1,24 @@
+#pragma once
+// The shape of each host command the job uses, as the host's handler must
+// know it to answer: what its result is and what each argument slot holds.
+// The hostile host answers every command by these, with the fuzzer's bytes.
+#include <cstddef>
+
+#include "host/host_types.h"
+
+enum class ResultKind { none, integer, boolean, text };
+
+// One character a slot, in call order:
+//   in:  i int, f float, B bool, t text, p ped, v vehicle, g group, b blip
+//   out: I int, F float, N three floats (a vector), P ped, V vehicle,
+//        G group, L blip
+struct CommandShape {
+    NativeHash hash;
+    ResultKind result;
+    const char* slots;
+};
+
+// The command's shape, or null for a hash the job does not use.
+const CommandShape* shapeOf(NativeHash hash);
+
+std::size_t shapeCount();
