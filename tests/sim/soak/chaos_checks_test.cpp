@@ -193,7 +193,7 @@ TEST_P(LeastPaymentChecks, MoneyNeverFallsShortOfTheRules) {
         EXPECT_TRUE(checks.violations.empty()) << checks.violations.front().what;
     } else {
         EXPECT_TRUE(reported(c.reported)) << c.name;
-        EXPECT_EQ(checks.violations.size(), 1u) << checks.violations.front().what;
+        EXPECT_EQ(checks.violations.size(), 1u) << (checks.violations.empty() ? "none" : checks.violations.front().what);
     }
 }
 
