@@ -29,6 +29,7 @@
 #include <string>
 
 #include "fuzz/command_shapes.h"
+#include "fuzz/hostile_protocol.h"
 #include "host/host_address_table.h"
 #include "host/native_call_context.h"
 #include "host/natives.h"
@@ -63,18 +64,14 @@ HostRecord host;
     std::abort();
 }
 
-// Texts the host may answer with; they live as long as the process.
-const std::string kLongText(4000, 'A');
-const char* const kTexts[] = {nullptr, "", "Southgate", kLongText.c_str(), "\xff\xfe\xc0\x80 bad \xed\xa0\x80"};
-
 float hostileFloat() {
-    switch (input->ConsumeIntegralInRange<int>(0, 7)) {
+    switch (input->ConsumeIntegralInRange<int>(0, kFloatModes - 1)) {
     case 0: return std::numeric_limits<float>::quiet_NaN();
     case 1: return std::numeric_limits<float>::infinity();
     case 2: return -std::numeric_limits<float>::infinity();
     case 3: return std::numeric_limits<float>::denorm_min();
     case 4: return input->ConsumeBool() ? 3.0e38f : -3.0e38f;
-    case 5: {
+    case kFloatRawBits: {
         const std::uint32_t bits = input->ConsumeIntegral<std::uint32_t>();
         float value = 0.0f;
         std::memcpy(&value, &bits, sizeof value);
@@ -87,19 +84,19 @@ float hostileFloat() {
 // Any int, or one a game really answers with: small counts and indexes, or
 // the model of one of the job's taxis (the host's streets have taxis too).
 std::int32_t hostileInt() {
-    switch (input->ConsumeIntegralInRange<int>(0, 2)) {
+    switch (input->ConsumeIntegralInRange<int>(0, kIntModes - 1)) {
     case 0: return input->ConsumeIntegralInRange<std::int32_t>(-2, 20);
-    case 1: {
+    case kIntRaw: return input->ConsumeIntegral<std::int32_t>();
+    default: {
         const auto taxis = MissionSettings{}.taxiModels;
         return static_cast<std::int32_t>(taxis[input->ConsumeIntegralInRange<std::size_t>(0, taxis.size() - 1)]);
     }
-    default: return input->ConsumeIntegral<std::int32_t>();
     }
 }
 
 std::int32_t hostileHandle() {
     std::int32_t handle = 0;
-    switch (input->ConsumeIntegralInRange<int>(0, 4)) {
+    switch (input->ConsumeIntegralInRange<int>(0, kHandleModes - 1)) {
     case 0: handle = host.nextHandle++; break;  // a new one
     case 1:                                     // one given before, perhaps long gone
         if (!host.handedOut.empty()) {
@@ -110,7 +107,7 @@ std::int32_t hostileHandle() {
         break;
     case 2: handle = 0; break;
     case 3: handle = -1; break;
-    default: handle = input->ConsumeIntegral<std::int32_t>(); break;
+    case kHandleRaw: handle = input->ConsumeIntegral<std::int32_t>(); break;
     }
     host.handedOut.insert(handle);
     return handle;
@@ -185,7 +182,7 @@ void answer(NativeCallContext* ctx) {
     // Only the low byte is the answer; the rest may be anything.
     case ResultKind::boolean: slots[0] = input->ConsumeIntegral<std::uint32_t>(); break;
     case ResultKind::text: {
-        const char* text = kTexts[input->ConsumeIntegralInRange<std::size_t>(0, std::size(kTexts) - 1)];
+        const char* text = kHostTexts[input->ConsumeIntegralInRange<int>(0, kHostTextCount - 1)];
         slots[0] = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text));
         break;
     }
@@ -195,9 +192,9 @@ void answer(NativeCallContext* ctx) {
 }
 
 void stepClock() {
-    switch (input->ConsumeIntegralInRange<int>(0, 5)) {
+    switch (input->ConsumeIntegralInRange<int>(0, kClockModes - 1)) {
     case 0: clockMs = clockMs + 16; break;
-    case 1: clockMs = clockMs + input->ConsumeIntegralInRange<std::uint32_t>(0, 120000); break;
+    case kClockForward: clockMs = clockMs + input->ConsumeIntegralInRange<std::uint32_t>(0, kLongestStepMs); break;
     case 2: clockMs = clockMs - input->ConsumeIntegralInRange<std::uint32_t>(0, 3600000); break;  // a load
     case 3: clockMs = 0xFFFFFFFFu - input->ConsumeIntegralInRange<std::uint32_t>(0, 20000); break;  // the wrap
     case 4: break;
@@ -226,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     onGameStart();
     for (int frame = 0; frame < kMostFrames && provider.remaining_bytes() > 0; ++frame) {
         stepClock();
-        if (provider.ConsumeIntegralInRange<int>(0, 63) == 0) onGameStart();
+        if (provider.ConsumeIntegralInRange<int>(0, kGameStartRoll) == 0) onGameStart();
         host.commandsThisFrame = 0;
         host.standstillRead = false;
         const bool wasActive = mission.active;

@@ -16,12 +16,16 @@
 # New inputs that add coverage go to build/fuzz/work/<target>, not to the
 # repository; a finding goes to build/fuzz/findings/<target>. Keep a finding
 # as a regression input by copying it into fuzz/corpus/<target> once fixed.
+# The hostile host's seeds recorded-day-* are a fare played on the simulated
+# host; when the job's commands change, record them again with
+# build/fuzz/dist/record-hostile-day fuzz/corpus/hostile-host (and rename its
+# 1024k file, which holds the whole fare, recorded-day-whole-fare).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 readonly targets=(hostile-host chaotic-world executable-reader)
 # Inputs: the hostile host plays frames for as long as its input lasts.
-max_len() { case "$1" in hostile-host) echo 65536 ;; chaotic-world) echo 2432 ;; *) echo 16384 ;; esac; }
+max_len() { case "$1" in hostile-host) echo 1048576 ;; chaotic-world) echo 2432 ;; *) echo 16384 ;; esac; }
 
 fail_usage() { echo "fuzz: $* (usage: bash tools/fuzz.sh [--list] [--target NAME] [--time S])" >&2; exit 2; }
 chosen=("${targets[@]}")
