@@ -3,8 +3,8 @@
 // key to the payment while every answer the simulated world gives is written
 // down as the hostile host reads its input (hostile_protocol.h), so that the
 // fuzzer starts from a whole fare instead of from the idle screen. Writes
-// the first 16 KB, 64 KB, 256 KB and 1 MB of that input, each a seed that plays
-// the fare that far; the last holds the whole fare.
+// the first 16 KB, 64 KB and 256 KB of that input, each a seed that plays
+// the fare that far, and the whole fare.
 //
 //   record-hostile-day <folder>
 #include <cstdio>
@@ -32,7 +32,7 @@ constexpr std::uint32_t kWorldSeed = 5;
 constexpr std::uint32_t kJobSeed = 1;
 constexpr std::uint32_t kTipSeed = 2;
 constexpr int kMostFrames = 40000;
-constexpr std::size_t kSeedSizes[] = {16 * 1024, 64 * 1024, 256 * 1024, 1024 * 1024};
+constexpr std::size_t kSeedSizes[] = {16 * 1024, 64 * 1024, 256 * 1024};
 
 AnswerTape tape;
 bool recording = false;  // not the commands of the job's static initialisation
@@ -133,12 +133,14 @@ int main(int argc, char** argv) {
     }
     std::printf("record-hostile-day: %d frames, %s, %zu bytes of answers\n", frame,
                 world.payments.empty() ? "no fare paid" : "a fare paid", tape.taken.size());
-    for (const std::size_t size : kSeedSizes) {
+    const auto write = [&](std::size_t size, const std::string& name) {
         const std::vector<std::uint8_t> input = tape.bytes(size);
-        const std::string path = std::string(argv[1]) + "/recorded-day-" + std::to_string(size / 1024) + "k";
+        const std::string path = std::string(argv[1]) + "/recorded-day-" + name;
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(input.data()),
                                                     static_cast<std::streamsize>(input.size()));
         std::printf("  %s: %zu bytes\n", path.c_str(), input.size());
-    }
+    };
+    for (const std::size_t size : kSeedSizes) write(size, std::to_string(size / 1024) + "k");
+    write(tape.taken.size(), "whole-fare");
     return world.payments.empty() ? 1 : 0;
 }

@@ -18,8 +18,7 @@
 # as a regression input by copying it into fuzz/corpus/<target> once fixed.
 # The hostile host's seeds recorded-day-* are a fare played on the simulated
 # host; when the job's commands change, record them again with
-# build/fuzz/dist/record-hostile-day fuzz/corpus/hostile-host (and rename its
-# 1024k file, which holds the whole fare, recorded-day-whole-fare).
+# build/fuzz/dist/record-hostile-day fuzz/corpus/hostile-host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
