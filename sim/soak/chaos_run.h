@@ -30,3 +30,8 @@ struct ChaosRun {
 // outlive them), and the player at the wheel of a taxi.
 void startChaosRun(ChaosRun& run, SimWorld& world, const ChaosSettings& faults, std::uint32_t seed);
 void playChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job);
+// The same frame in two halves, for a caller that looks at the frame as the
+// job and the checks left it before the player reacts: the world steps, chaos
+// strikes, the job runs its frame and the host checks it; then the player.
+void runChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job);
+void reactToChaosFrame(ChaosRun& run, SimWorld& world);
