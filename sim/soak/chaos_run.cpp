@@ -50,7 +50,7 @@ void runChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job) {
     if (run.checks.violations.size() > violationsBefore) {
         const std::string inForce = describeFaultsInForce(run.chaos);
         for (std::size_t i = violationsBefore; i < run.checks.violations.size() && !inForce.empty(); ++i) {
-            run.checks.violations[i].what += " (in force: " + inForce + ")";
+            run.checks.violations[i].what += std::string(kFaultsInForceLead) + inForce + ")";
         }
     }
 }

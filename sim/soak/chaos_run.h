@@ -3,11 +3,16 @@
 // the job runs its frame, the host checks it and the player reacts. The
 // caller attaches the world as the host and hands in the job's listeners.
 #include <cstdint>
+#include <string_view>
 
 #include "sim/play/autopilot.h"
 #include "sim/soak/chaos.h"
 #include "sim/soak/chaos_checks.h"
 #include "sim/world/world.h"
+
+// A violation found while faults bend the host's answers ends with them:
+// " (in force: ...)".
+inline constexpr std::string_view kFaultsInForceLead = " (in force: ";
 
 // The host's two events, as the job registers them.
 struct JobListeners {

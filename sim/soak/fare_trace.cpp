@@ -4,13 +4,12 @@
 #include "trace/draw_trace.h"
 
 namespace {
-// A violation is told as the sentence before its details in parentheses,
-// which would not fit a video's caption.
-constexpr std::string_view kDetailsStart = " (";
 constexpr std::string_view kViolationLead = "violation: ";
 
+// What the check found, with its details; the faults in force, which the
+// report lists, are left out.
 std::string violationLine(const std::string& what) {
-    return std::string(kViolationLead) + what.substr(0, what.find(kDetailsStart));
+    return std::string(kViolationLead) + what.substr(0, what.find(kFaultsInForceLead));
 }
 }  // namespace
 

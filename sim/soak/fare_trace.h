@@ -3,8 +3,9 @@
 // it can be watched, not only read: from the frame the search takes its
 // passenger to the frame before the next fare's is taken, the screen states'
 // pictures, the frames as played and the timeline as the narrator tells it,
-// with each violation the checks found among the key moments. Times count
-// from the fare's first frame.
+// with each violation the checks found among the key moments (without the
+// faults in force, which the report lists). Times count from the fare's
+// first frame.
 #include <cstdint>
 #include <iosfwd>
 #include <string>

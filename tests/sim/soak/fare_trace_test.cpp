@@ -39,7 +39,7 @@ TEST_F(FareTraceTest, RecordsItsFareFromTheFirstFrameToTheNextFaresWithItsViolat
     frame(1, "Looking for passengers");
     frame(2, "Pick up the passenger");
     frame(2, "Sound the horn");
-    violation(2, "$9 paid where the rules allow $0 to $5 (fare $3.55 for 1 carried)");
+    violation(2, "$9 paid where the rules allow $0 to $5 (fare $3.55 for 1 carried) (in force: repeat-ped)");
     frame(2, "Sound the horn");
     frame(3, "Pick up the passenger");
     EXPECT_TRUE(trace.over);
@@ -63,7 +63,8 @@ TEST_F(FareTraceTest, RecordsItsFareFromTheFirstFrameToTheNextFaresWithItsViolat
     std::copy_if(read.trace.events.begin(), read.trace.events.end(), std::back_inserter(violations),
                  [](const TraceEvent& e) { return e.kind == TraceEventKind::violation; });
     EXPECT_EQ(violations, (std::vector<TraceEvent>{
-                              {800, TraceEventKind::violation, "violation: $9 paid where the rules allow $0 to $5"}}));
+                              {800, TraceEventKind::violation,
+                               "violation: $9 paid where the rules allow $0 to $5 (fare $3.55 for 1 carried)"}}));
     EXPECT_EQ(read.trace.events.front().elapsedMs, 0u) << "the hint of the fare's first frame";
 }
 
