@@ -79,7 +79,11 @@ int runSoakCommand(int argc, char** argv) {
         } else if (arg == "--trace-fare") {
             std::uint32_t fare = 0;
             if (!numberOption(kSoakCommand, argc, argv, i, fare)) return 2;
-            if (!optionValue(kSoakCommand, argc, argv, i, tracePath)) return 2;
+            if (i + 1 >= argc) {
+                optionError(kSoakCommand, "--trace-fare needs a file after the fare");
+                return 2;
+            }
+            tracePath = argv[++i];
             tracedFare = fare;
         } else if (arg == "--faults") {
             std::string_view list;
