@@ -21,6 +21,14 @@ constexpr std::string_view kCollectedFunction = "onFrame()";
 constexpr std::string_view kDumpName = "callgrind.out";
 constexpr std::string_view kDumpTrigger = "desc: Trigger: Client Request: ";
 constexpr std::string_view kDumpTotals = "totals: ";
+// A dump names the function whose costs follow (fn=) and the one a call
+// goes to (cfn=), then the call's count (calls=). A name is given once with
+// its number, "(12) name", and by the number alone, "(12)", after that.
+constexpr std::string_view kFunction = "fn=";
+constexpr std::string_view kCalledFunction = "cfn=";
+constexpr std::string_view kCalls = "calls=";
+// {fmt}'s functions, and those of ours that take its types, say so.
+constexpr std::string_view kFormattingLibrary = "fmt::";
 
 // Under qemu-user (on kernels that run no 32-bit programs themselves), a
 // signal handler that returns loses the x87 control word when the emulated
@@ -62,16 +70,39 @@ void runToCompletion(const std::vector<std::string>& command) {
     }
 }
 
-// The name and total of one dump; an empty name for the dump at exit.
-std::pair<std::string, std::uint64_t> readDump(const std::filesystem::path& file) {
+// The function a fn= or cfn= line names, learning its number when given.
+std::string_view functionNamed(std::string_view field, std::map<std::string, std::string>& names) {
+    const std::size_t close = field.find(')');
+    if (!field.starts_with('(') || close == std::string_view::npos) return field;  // not compressed
+    const std::string number(field.substr(0, close + 1));
+    if (close + 1 < field.size()) names[number] = field.substr(close + 2);
+    return names[number];
+}
+
+bool inFormattingLibrary(std::string_view function) {
+    return function.find(kFormattingLibrary) != std::string_view::npos;
+}
+
+// The name and count of one dump; an empty name for the dump at exit. A
+// text is formatted by a call into {fmt} from outside it.
+std::pair<std::string, StretchCount> readDump(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::string name;
-    std::uint64_t total = 0;
+    StretchCount count;
+    std::map<std::string, std::string> names;
+    std::string caller;
+    std::string called;
     for (std::string line; std::getline(in, line);) {
-        if (line.starts_with(kDumpTrigger)) name = line.substr(kDumpTrigger.size());
-        if (line.starts_with(kDumpTotals)) total = std::stoull(line.substr(kDumpTotals.size()));
+        const std::string_view text = line;
+        if (text.starts_with(kDumpTrigger)) name = text.substr(kDumpTrigger.size());
+        if (text.starts_with(kDumpTotals)) count.instructions = std::stoull(line.substr(kDumpTotals.size()));
+        if (text.starts_with(kFunction)) caller = functionNamed(text.substr(kFunction.size()), names);
+        if (text.starts_with(kCalledFunction)) called = functionNamed(text.substr(kCalledFunction.size()), names);
+        if (text.starts_with(kCalls) && inFormattingLibrary(called) && !inFormattingLibrary(caller)) {
+            count.formats += std::stoull(line.substr(kCalls.size()));
+        }
     }
-    return {name, total};
+    return {name, count};
 }
 
 // A folder of its own for one pass's dumps, removed with it.
@@ -101,14 +132,14 @@ void endInstructionCount(const std::string& name) {
 
 void toggleInstructionCollection() { CALLGRIND_TOGGLE_COLLECT; }
 
-std::map<std::string, std::uint64_t> countInstructions(const std::string& self,
-                                                       const std::vector<std::string>& passArguments) {
+std::map<std::string, StretchCount> countInstructions(const std::string& self,
+                                                      const std::vector<std::string>& passArguments) {
     const DumpFolder dumps;
     runToCompletion(valgrindCommand(dumps.path, self, passArguments));
-    std::map<std::string, std::uint64_t> totals;
+    std::map<std::string, StretchCount> counts;
     for (const auto& entry : std::filesystem::directory_iterator(dumps.path)) {
-        const auto [name, total] = readDump(entry.path());
-        if (!name.empty()) totals[name] = total;
+        const auto [name, count] = readDump(entry.path());
+        if (!name.empty()) counts[name] = count;
     }
-    return totals;
+    return counts;
 }

@@ -4,7 +4,8 @@
 // the job's onFrame (and inside the invoker loops, which switch it on
 // themselves) and off inside the simulated host's functions, so a count is
 // the plug-in's own instructions. Each measured stretch ends in a dump named
-// after it; the driver reads the dumps' totals back.
+// after it; the driver reads the dumps' totals back, and how many texts the
+// stretch formatted: its calls from the plug-in's own code into {fmt}.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -22,8 +23,14 @@ void toggleInstructionCollection();
 
 // ---- in the driver ----
 
+struct StretchCount {
+    std::uint64_t instructions = 0;
+    std::uint64_t formats = 0;  // texts formatted
+    bool operator==(const StretchCount&) const = default;
+};
+
 // Runs this program (at `self`) under callgrind with `passArguments` and
-// returns the instruction total of every dump by name. Throws when valgrind
-// cannot be run or the pass fails.
-std::map<std::string, std::uint64_t> countInstructions(const std::string& self,
-                                                       const std::vector<std::string>& passArguments);
+// returns the count of every dump by name. Throws when valgrind cannot be
+// run or the pass fails.
+std::map<std::string, StretchCount> countInstructions(const std::string& self,
+                                                      const std::vector<std::string>& passArguments);

@@ -4,7 +4,8 @@
 //                           counted twice, the invoker's own cost
 //   voruvoz-bench --check   the targets only (allocations, idle commands, the
 //                           instruction budgets of the states that have one
-//                           and of the invoker), one counting pass; exit
+//                           and of the invoker, the result screen formatting
+//                           in its first frame only), one counting pass; exit
 //                           status 1 when one is missed
 //
 // The counting pass (--counting-pass STATE... [invoker]) is this program run
@@ -40,7 +41,7 @@ constexpr std::string_view kCountingPassOption = "--counting-pass";
 constexpr std::string_view kCheckOption = "--check";
 constexpr std::string_view kInvokerPass = "invoker";
 
-using Counts = std::map<std::string, std::uint64_t>;
+using Counts = std::map<std::string, StretchCount>;
 
 std::string selfPath() {
     char path[PATH_MAX];
@@ -69,6 +70,11 @@ void runCountingPass(const std::vector<std::string_view>& names) {
         beginInstructionCount();
         measureFrames(*play, scenario, kMeasuredFrames);
         endInstructionCount(std::string(name));
+        if (name == kResultState) {
+            beginInstructionCount();
+            measureFrames(*play, scenario, kMeasuredFrames);
+            endInstructionCount(std::string(kResultHeldStretch));
+        }
     }
 }
 
@@ -103,7 +109,14 @@ NativeRuns runNatively(const Scenario& scenario, int runs) {
 std::optional<double> instructionsPerFrame(const Counts& counts, std::string_view state) {
     const auto it = counts.find(std::string(state));
     if (it == counts.end()) return std::nullopt;
-    return static_cast<double>(it->second) / kMeasuredFrames;
+    return static_cast<double>(it->second.instructions) / kMeasuredFrames;
+}
+
+std::optional<ResultFormats> resultFormatsOf(const Counts& counts) {
+    const auto measured = counts.find(std::string(kResultState));
+    const auto held = counts.find(std::string(kResultHeldStretch));
+    if (measured == counts.end() || held == counts.end()) return std::nullopt;
+    return ResultFormats{measured->second.formats, held->second.formats};
 }
 
 // Instructions per call of the run `dump` with the loop's own taken off;
@@ -112,14 +125,15 @@ std::optional<double> perCall(const Counts& counts, const char* dump) {
     const auto run = counts.find(dump);
     const auto loop = counts.find(kLoopDump);
     if (run == counts.end() || loop == counts.end()) return std::nullopt;
-    return (static_cast<double>(run->second) - static_cast<double>(loop->second)) / kInvokerCalls;
+    return (static_cast<double>(run->second.instructions) - static_cast<double>(loop->second.instructions)) /
+           kInvokerCalls;
 }
 
 bool printTargets(const std::vector<StateFigures>& figures, std::optional<double> invoker,
-                  std::optional<bool> countsEqual) {
+                  std::optional<ResultFormats> resultFormats, std::optional<bool> countsEqual) {
     bool allMet = true;
     fmt::print("\ntargets:\n");
-    for (const TargetResult& t : checkTargets(figures, proveAllocationCounter(), invoker, countsEqual)) {
+    for (const TargetResult& t : checkTargets(figures, proveAllocationCounter(), invoker, resultFormats, countsEqual)) {
         fmt::print("  {:<48} {:<18} {}\n", t.target, t.figure, t.met ? "met" : "MISSED");
         allMet = allMet && t.met;
     }
@@ -173,9 +187,9 @@ int runBenchmark() {
     fmt::print("direct call of the same handler with a prepared block: {:.1f} instructions; invoker/direct {:.1f}\n",
                direct, invoke / direct);
     fmt::print("(GetPedCoordinates, one handle and three outputs, {} calls each, the loop's {:.1f} a call taken off)\n",
-               kInvokerCalls, static_cast<double>(first.at(kLoopDump)) / kInvokerCalls);
+               kInvokerCalls, static_cast<double>(first.at(kLoopDump).instructions) / kInvokerCalls);
 
-    return printTargets(figures, perCall(first, kInvokeDump), first == second) ? 0 : 1;
+    return printTargets(figures, perCall(first, kInvokeDump), resultFormatsOf(first), first == second) ? 0 : 1;
 }
 
 int runCheck() {
@@ -187,7 +201,7 @@ int runCheck() {
     for (const Scenario& s : kScenarios) {
         figures.push_back({s.name, runNatively(s, 1).first, instructionsPerFrame(counts, s.name)});
     }
-    return printTargets(figures, perCall(counts, kInvokeDump), std::nullopt) ? 0 : 1;
+    return printTargets(figures, perCall(counts, kInvokeDump), resultFormatsOf(counts), std::nullopt) ? 0 : 1;
 }
 }  // namespace
 

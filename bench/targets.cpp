@@ -29,10 +29,20 @@ std::optional<double> instructionsOf(const std::vector<StateFigures>& figures, s
     const StateFigures* f = figuresOf(figures, state);
     return f == nullptr ? std::nullopt : f->instructionsPerFrame;
 }
+
+// Formatted in the first frame only: some texts in the frames measured
+// (which begin with the first), none in those after them.
+TargetResult checkResultFormats(std::optional<ResultFormats> formats) {
+    std::string target = fmt::format("{}: texts formatted in its first frame only", kResultState);
+    if (!formats) return {std::move(target), "not counted", false};
+    if (formats->measured == 0) return {std::move(target), "0: nothing counted", false};
+    return {std::move(target), fmt::format("{}, then {}", formats->measured, formats->held), formats->held == 0};
+}
 }  // namespace
 
 std::vector<TargetResult> checkTargets(const std::vector<StateFigures>& figures, CounterProof counter,
-                                       std::optional<double> invokerPerCommand, std::optional<bool> countsEqual) {
+                                       std::optional<double> invokerPerCommand,
+                                       std::optional<ResultFormats> resultFormats, std::optional<bool> countsEqual) {
     std::vector<TargetResult> results;
     results.push_back({"allocation counter: 1 own, 0 host's counted",
                        fmt::format("{} own, {} host's", counter.ownCounted, counter.hostCounted),
@@ -65,6 +75,7 @@ std::vector<TargetResult> checkTargets(const std::vector<StateFigures>& figures,
     results.push_back(checkCount(fmt::format("invokeNative: at most {} instructions per command",
                                              kInvokerInstructionBudget),
                                  invokerPerCommand, kInvokerInstructionBudget));
+    results.push_back(checkResultFormats(resultFormats));
     if (countsEqual) {
         results.push_back({"instruction counts equal across two runs", *countsEqual ? "equal" : "different",
                            *countsEqual});

@@ -27,6 +27,20 @@ inline constexpr std::array<FrameBudget, 4> kFrameBudgets = {{
     {"result", 5000},    // the review, the tip and the day's totals
 }};
 
+// The result screen formats its lines in its first frame, the first of
+// those measured, and keeps them while it is up: as many frames after the
+// measured ones are counted again, as a stretch of their own, and must
+// format nothing.
+inline constexpr std::string_view kResultState = "result";
+inline constexpr std::string_view kResultHeldStretch = "result, held";
+
+// Texts the result screen formatted in the frames measured and in the
+// frames after them.
+struct ResultFormats {
+    std::uint64_t measured = 0;
+    std::uint64_t held = 0;
+};
+
 // invokeNative's instructions per command beyond the lookup and the
 // handler, for a command with a handle and three outputs (the calling loop's
 // own instructions taken off).
@@ -46,8 +60,11 @@ struct TargetResult {
 
 // Every target, each met or missed: a figure that is missing (a state not
 // measured, a callgrind dump not found) or an instruction count of 0 misses
-// its target, as does an allocation counter that did not prove itself.
-// invokerPerCommand is invokeNative's count per command, when counted;
+// its target, as does an allocation counter that did not prove itself, and
+// a result screen whose first frames formatted nothing (then the count did
+// not see the formatting). invokerPerCommand is invokeNative's count per
+// command and resultFormats the result screen's texts, when counted;
 // countsEqual is whether two counting passes agreed, when two were run.
 std::vector<TargetResult> checkTargets(const std::vector<StateFigures>& figures, CounterProof counter,
-                                       std::optional<double> invokerPerCommand, std::optional<bool> countsEqual);
+                                       std::optional<double> invokerPerCommand,
+                                       std::optional<ResultFormats> resultFormats, std::optional<bool> countsEqual);

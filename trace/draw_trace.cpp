@@ -22,7 +22,7 @@ constexpr std::array<std::pair<TracePedState, std::string_view>, 6> kPedStates =
     {TracePedState::walking, "walking"},
 }};
 
-constexpr std::array<std::pair<TraceEventKind, std::string_view>, 9> kEventKinds = {{
+constexpr std::array<std::pair<TraceEventKind, std::string_view>, 10> kEventKinds = {{
     {TraceEventKind::note, "note"},
     {TraceEventKind::found, "found"},
     {TraceEventKind::greeting, "greeting"},
@@ -32,6 +32,7 @@ constexpr std::array<std::pair<TraceEventKind, std::string_view>, 9> kEventKinds
     {TraceEventKind::death, "death"},
     {TraceEventKind::abandon, "abandon"},
     {TraceEventKind::quit, "quit"},
+    {TraceEventKind::violation, "violation"},
 }};
 
 template <class Enum, std::size_t N>

@@ -173,8 +173,9 @@ struct TraceFrame {
 // ---- the timeline ----
 
 // What a timeline line tells; all but `note` and `found` are the day's key
-// moments, around which the played frames are kept densely.
-enum class TraceEventKind { note, found, greeting, horn, boarding, payment, death, abandon, quit };
+// moments, around which the played frames are kept densely. A `violation`
+// is a promise of the job the soak's checks found broken in that frame.
+enum class TraceEventKind { note, found, greeting, horn, boarding, payment, death, abandon, quit, violation };
 
 bool isKeyMoment(TraceEventKind kind);
 std::string_view eventKindName(TraceEventKind kind);

@@ -9,30 +9,18 @@
 #include <fmt/format.h>
 
 #include "sim/play/narrator.h"
-#include "sim/play/played_frames.h"
 #include "sim/play/screen_text.h"
-#include "sim/play/trace_capture.h"
+#include "sim/play/trace_recorder.h"
 #include "trace/clock_text.h"
 #include "trace/draw_trace.h"
 
 namespace {
 
-constexpr std::string_view kIdle = "job idle: no panel";
 constexpr std::uint32_t kProgressEveryMs = 30000;  // of game time, during a ride
 // A timed day begins with the player sitting in the taxi this many frames
 // before pressing the start key, so that the idle frame is timed over more
 // than the few frames a day otherwise spends idle.
 constexpr int kTimedIdleFrames = 600;
-
-// The screen state a frame shows: the job's hint or fare result, or no
-// panel at all. A panel frame showing neither (the frame of a horn press,
-// of an arrival, of a dropped ride) has no state of its own.
-std::optional<std::string> screenState(const SimWorld& world) {
-    if (!showsText(world, screen::kTitle)) return std::string(kIdle);
-    if (std::string result = shownResult(world); !result.empty()) return result;
-    if (std::string hint = shownHint(world); !hint.empty()) return hint;
-    return std::nullopt;
-}
 
 // A line of the timeline, printed and kept in the trace.
 void tell(const DayRunOptions& options, std::uint32_t ms, std::string_view text,
@@ -55,25 +43,6 @@ std::optional<float> metresToGo(const SimWorld& world, VehicleHandle taxi) {
     return std::nullopt;
 }
 
-// The state pictures: the last frame that showed each screen state.
-struct StateCapture {
-    std::string state;
-    std::uint32_t sinceMs = 0;
-    TraceFrame lastFrame;
-};
-
-void writeState(const StateCapture& capture, std::uint32_t untilMs, const DayRunOptions& options,
-                DayOutcome& outcome) {
-    if (options.trace == nullptr || capture.state.empty()) return;
-    TraceFrame frame = capture.lastFrame;
-    frame.elapsedMs = capture.sinceMs;
-    frame.durationMs = untilMs - capture.sinceMs;
-    frame.caption = capture.state;
-    writeTraceFrame(*options.trace, frame);
-    options.trace->flush();
-    ++outcome.statePictures;
-}
-
 }  // namespace
 
 DayOutcome runDay(SimWorld& world, const std::function<void()>& jobFrame, const DayRunOptions& options) {
@@ -82,10 +51,9 @@ DayOutcome runDay(SimWorld& world, const std::function<void()>& jobFrame, const 
     Narrator narrator;
     narrator.tellChatter = false;
     if (const auto me = world.peds.find(world.playerPed); me != world.peds.end()) narrator.taxi = me->second.vehicle;
-    StateCapture capture;
-    PlayedFrames played;
+    TraceRecorder recorder;
     std::uint32_t nextProgressMs = kProgressEveryMs;
-    if (options.trace != nullptr) writeTraceMap(*options.trace, cityTraceMap());
+    if (options.trace != nullptr) startTraceRecording(recorder, *options.trace);
 
     for (outcome.frames = 1; outcome.frames <= options.mostFrames; ++outcome.frames) {
         beginFrame(world, options.frameMs);
@@ -98,25 +66,11 @@ DayOutcome runDay(SimWorld& world, const std::function<void()>& jobFrame, const 
             keyMoment |= isKeyMoment(event.kind);
         }
         const std::uint32_t now = narrator.elapsedMs;
-        std::optional<TraceFrame> frame;
-        if (options.trace != nullptr) {
-            frame = captureFrame(world, narrator.taxi);
-            frame->elapsedMs = now;
-        }
-
         const auto state = screenState(world);
         if (options.timeFrames) {
             addFrameTime(outcome.frameTimes, state ? std::string_view(*state) : kEventFrames, jobTook.count());
         }
-        if (state) {
-            if (*state != capture.state) {
-                writeState(capture, now, options, outcome);
-                capture.state = *state;
-                capture.sinceMs = now;
-            }
-            if (frame) capture.lastFrame = *frame;
-        }
-        if (frame) offerPlayedFrame(played, std::move(*frame), keyMoment, *options.trace);
+        if (options.trace != nullptr) recordTraceFrame(recorder, world, narrator.taxi, now, state, keyMoment);
         if (showsText(world, screen::kTotalsLabels[0])) {
             outcome.totals.clear();
             for (const std::string_view label : screen::kTotalsLabels) {
@@ -141,12 +95,9 @@ DayOutcome runDay(SimWorld& world, const std::function<void()>& jobFrame, const 
         }
     }
     outcome.elapsedMs = narrator.elapsedMs;
-    writeState(capture, outcome.elapsedMs, options, outcome);
-    if (options.trace != nullptr) {
-        finishPlayedFrames(played, *options.trace);
-        options.trace->flush();
-    }
-    outcome.playedFrames = played.written;
+    if (options.trace != nullptr) finishTraceRecording(recorder, outcome.elapsedMs);
+    outcome.statePictures = recorder.statePictures;
+    outcome.playedFrames = recorder.played.written;
     outcome.tally = script.tally;
     outcome.money = world.money;
     outcome.frames = std::min(outcome.frames, options.mostFrames);

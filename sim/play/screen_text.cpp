@@ -37,6 +37,13 @@ std::string shownResult(const SimWorld& world) {
     return {};
 }
 
+std::optional<std::string> screenState(const SimWorld& world) {
+    if (!showsText(world, screen::kTitle)) return std::string(kNoPanel);
+    if (std::string result = shownResult(world); !result.empty()) return result;
+    if (std::string hint = shownHint(world); !hint.empty()) return hint;
+    return std::nullopt;
+}
+
 std::string textAfter(const SimWorld& world, std::string_view label, float labelX, std::size_t step) {
     const auto& texts = world.drawnTexts;
     for (std::size_t i = 0; i < texts.size(); ++i) {

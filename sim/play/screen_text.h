@@ -4,6 +4,7 @@
 // values drawn after it.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,13 @@ bool showsAny(const SimWorld& world, std::span<const std::string_view> lines);
 std::string shownHint(const SimWorld& world);
 // The fare result heading, or empty.
 std::string shownResult(const SimWorld& world);
+
+// The screen state a frame shows, as the state pictures and frame times name
+// it: the fare result or the job's hint, or kNoPanel when the job drew no
+// panel. None for a panel frame that shows neither (the frame of a horn
+// press, of an arrival, of a dropped ride): it has no state of its own.
+inline constexpr std::string_view kNoPanel = "job idle: no panel";
+std::optional<std::string> screenState(const SimWorld& world);
 
 // The text drawn `step` lines after the first `label` drawn at left edge
 // `labelX` (step 1 is the value on the label's row); empty when there is none.

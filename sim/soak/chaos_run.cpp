@@ -32,6 +32,11 @@ void startChaosRun(ChaosRun& run, SimWorld& world, const ChaosSettings& faults, 
 }
 
 void playChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job) {
+    runChaosFrame(run, world, job);
+    reactToChaosFrame(run, world);
+}
+
+void runChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job) {
     const std::size_t violationsBefore = run.checks.violations.size();
     const std::uint32_t frameMs =
         std::uniform_int_distribution<std::uint32_t>(run.shortestFrameMs, run.longestFrameMs)(run.chaos.random);
@@ -45,9 +50,12 @@ void playChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job) {
     if (run.checks.violations.size() > violationsBefore) {
         const std::string inForce = describeFaultsInForce(run.chaos);
         for (std::size_t i = violationsBefore; i < run.checks.violations.size() && !inForce.empty(); ++i) {
-            run.checks.violations[i].what += " (in force: " + inForce + ")";
+            run.checks.violations[i].what += std::string(kFaultsInForceLead) + inForce + ")";
         }
     }
+}
+
+void reactToChaosFrame(ChaosRun& run, SimWorld& world) {
     playChaosPlayer(run.chaos, run.pilot, world);
     // A fare that drags on: the player leaves this taxi for another, which
     // also quits the job once the taxi is out of its leash.

@@ -3,11 +3,16 @@
 // the job runs its frame, the host checks it and the player reacts. The
 // caller attaches the world as the host and hands in the job's listeners.
 #include <cstdint>
+#include <string_view>
 
 #include "sim/play/autopilot.h"
 #include "sim/soak/chaos.h"
 #include "sim/soak/chaos_checks.h"
 #include "sim/world/world.h"
+
+// A violation found while faults bend the host's answers ends with them:
+// " (in force: ...)".
+inline constexpr std::string_view kFaultsInForceLead = " (in force: ";
 
 // The host's two events, as the job registers them.
 struct JobListeners {
@@ -30,3 +35,8 @@ struct ChaosRun {
 // outlive them), and the player at the wheel of a taxi.
 void startChaosRun(ChaosRun& run, SimWorld& world, const ChaosSettings& faults, std::uint32_t seed);
 void playChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job);
+// The same frame in two halves, for a caller that looks at the frame as the
+// job and the checks left it before the player reacts: the world steps, chaos
+// strikes, the job runs its frame and the host checks it; then the player.
+void runChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job);
+void reactToChaosFrame(ChaosRun& run, SimWorld& world);

@@ -26,6 +26,7 @@ constexpr double kPickup = 1115.0;
 constexpr double kRiding = 2871.0;
 constexpr double kResult = 4417.0;
 constexpr double kInvoker = 15.0;
+constexpr ResultFormats kKeptResult{15, 0};
 
 std::vector<StateFigures> figures(std::optional<double> idleInstructions, std::optional<double> ridingInstructions,
                                   std::optional<double> resultInstructions = kResult) {
@@ -46,9 +47,10 @@ std::vector<std::string> missed(const std::vector<TargetResult>& results) {
 }
 
 TEST(BenchTargets, EveryFigureWithinItsTargetMeetsThemAll) {
-    const auto results = checkTargets(figures(kIdle, kRiding), kWorkingCounter, kInvoker, true);
+    const auto results = checkTargets(figures(kIdle, kRiding), kWorkingCounter, kInvoker, kKeptResult, true);
     EXPECT_TRUE(missed(results).empty());
-    EXPECT_EQ(results.size(), 9u) << "the counter, allocations, idle commands, four budgets, the invoker, equal counts";
+    EXPECT_EQ(results.size(), 10u)
+        << "the counter, allocations, idle commands, four budgets, the invoker, the result's texts, equal counts";
 }
 
 TEST(BenchTargets, AnInstructionCountMissingOrOfNothingMissesItsBudget) {
@@ -77,7 +79,8 @@ TEST(BenchTargets, AnInstructionCountMissingOrOfNothingMissesItsBudget) {
         {"over by what shows", 200.06, kRiding, kResult, 15.06, {"idle", "invokeNative"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(missed(checkTargets(figures(c.idle, c.riding, c.result), kWorkingCounter, c.invoker, std::nullopt)),
+        EXPECT_EQ(missed(checkTargets(figures(c.idle, c.riding, c.result), kWorkingCounter, c.invoker, kKeptResult,
+                                      std::nullopt)),
                   c.missed)
             << c.what;
     }
@@ -85,16 +88,38 @@ TEST(BenchTargets, AnInstructionCountMissingOrOfNothingMissesItsBudget) {
 
 TEST(BenchTargets, AnAllocationCounterThatDoesNotProveItselfIsAMiss) {
     for (const CounterProof proof : {CounterProof{0, 0}, CounterProof{2, 0}, CounterProof{1, 1}}) {
-        EXPECT_EQ(missed(checkTargets(figures(kIdle, kRiding), proof, kInvoker, std::nullopt)),
+        EXPECT_EQ(missed(checkTargets(figures(kIdle, kRiding), proof, kInvoker, kKeptResult, std::nullopt)),
                   std::vector<std::string>{"allocation counter"})
             << proof.ownCounted << " and " << proof.hostCounted;
     }
 }
 
 TEST(BenchTargets, NoStatesMeasuredMissesTheFrameTargets) {
-    EXPECT_EQ(missed(checkTargets({}, kWorkingCounter, kInvoker, std::nullopt)),
+    EXPECT_EQ(missed(checkTargets({}, kWorkingCounter, kInvoker, kKeptResult, std::nullopt)),
               (std::vector<std::string>{"no heap allocation per frame in any state", "idle", "idle", "pickup", "riding",
                                         "result"}));
+}
+
+// The result screen's texts are formatted once, in its first frame: a
+// frame after it that formats one again misses, and so does a count that
+// saw no formatting at all, or none.
+TEST(BenchTargets, TheResultScreenFormatsItsTextsInItsFirstFrameOnly) {
+    struct Case {
+        const char* what;
+        std::optional<ResultFormats> formats;
+        bool met;
+    };
+    const Case cases[] = {
+        {"formatted first, then kept", ResultFormats{15, 0}, true},
+        {"two lines formatted again every frame after the first", ResultFormats{141, 128}, false},
+        {"one line formatted again once", ResultFormats{15, 1}, false},
+        {"no formatting seen at all", ResultFormats{0, 0}, false},
+        {"not counted", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        const auto results = checkTargets(figures(kIdle, kRiding), kWorkingCounter, kInvoker, c.formats, std::nullopt);
+        EXPECT_EQ(missed(results).empty(), c.met) << c.what;
+    }
 }
 
 }  // namespace

@@ -18,7 +18,19 @@ const LostCase kLostCases[] = {
     {"taxi immobilised", [](SimWorld& w, PedHandle, VehicleHandle t) { immobiliseVehicle(w, t); }},
 };
 
-class LostFare : public JobTest, public ::testing::WithParamInterface<LostCase> {};
+class LostFare : public JobTest, public ::testing::WithParamInterface<LostCase> {
+public:
+    // The values of the review panel's ten lines, each drawn after its label.
+    std::vector<std::string> reviewValues() const {
+        const std::vector<DrawnText>& texts = world.drawnTexts;
+        const auto title =
+            std::find_if(texts.begin(), texts.end(), [](const DrawnText& t) { return t.text == "Review"; });
+        std::vector<std::string> values;
+        const auto first = static_cast<std::size_t>(title - texts.begin()) + 2;
+        for (std::size_t i = first; i < texts.size() && values.size() < 10; i += 2) values.push_back(texts[i].text);
+        return values;
+    }
+};
 
 TEST_P(LostFare, EndsUnpaidWithTheLostResultScreen) {
     const PedHandle passenger = startRide();
@@ -53,6 +65,9 @@ TEST_P(LostFare, EndsUnpaidWithTheLostResultScreen) {
     EXPECT_EQ(heading->colour.r, 255);
     EXPECT_EQ(heading->colour.g, 102);
     EXPECT_EQ(heading->colour.b, 102);
+    // The ride was never reviewed: the panel shows the review as the trip
+    // start made it, nothing scored.
+    EXPECT_EQ(reviewValues(), std::vector<std::string>(10, "0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, LostFare, ::testing::ValuesIn(kLostCases),

@@ -16,6 +16,7 @@ struct ReviewInputs {
     std::int32_t wantedAtEnd = 0;  // seen once during the ride too, when it differs
     float routeDistance = 0.0f;
     std::uint32_t elapsedMs = 0;
+    std::int32_t damagePerSkillPoint = 30;  // the review's tuning
 };
 
 class Review : public JobTest {
@@ -42,6 +43,7 @@ public:
         setWantedLevel(world, in.wantedAtStart);
         const Vec3 origin = car.position;  // whole numbers: the route below is exact
         TripReview review(taxi, origin, Vec3{origin.x + in.routeDistance, origin.y, origin.z});
+        review.damagePerSkillPoint = in.damagePerSkillPoint;
 
         setWantedLevel(world, in.wantedAtEnd);
         review.trackWanted();
@@ -127,6 +129,10 @@ TEST_F(Review, PartsFollowTheReadings) {
         {"as expected", with([](ReviewInputs&) {}), 1.0f, 3.0f, 0, 0},
         {"health over 1000 counts as 1000 for the condition only",
          with([](ReviewInputs& in) { in.healthAtStart = 1200; in.healthAtEnd = 1100; }), 1.0f, 0.0f, 0, 0},
+        {"a point per 1 of health lost",
+         with([](ReviewInputs& in) { in.healthAtEnd = 998; in.damagePerSkillPoint = 1; }), 1.0f, 1.0f, 0, 0},
+        {"a tuning of 0 per point takes nothing for the damage",
+         with([](ReviewInputs& in) { in.healthAtEnd = 900; in.damagePerSkillPoint = 0; }), 1.0f, 3.0f, 0, 0},
         {"a repaired taxi keeps full skill", with([](ReviewInputs& in) { in.healthAtStart = 900; in.healthAtEnd = 1000; }),
          0.0f, 3.0f, 0, 0},
         {"condition -0.5", with([](ReviewInputs& in) { in.healthAtStart = 850; in.healthAtEnd = 850; }), -0.5f, 3.0f, 0, 0},

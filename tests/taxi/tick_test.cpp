@@ -57,12 +57,15 @@ TEST_F(JobTest, TheStartKeyStartsTheJobOnlyAtTheWheelOfOneOfTheThreeTaxis) {
         ModelId model;
         Seat seat;
         bool starts;
+        bool modelAnswered = true;  // the host has a handler for the model question
     };
     const Case cases[] = {
         {"taxi 0xC703DB5F", 0xC703DB5F, Seat::wheel, true},
         {"taxi 0x480DAF95", 0x480DAF95, Seat::wheel, true},
         {"taxi 0x705A3E41", 0x705A3E41, Seat::wheel, true},
         {"an ordinary car", sim_models::kSaloon, Seat::wheel, false},
+        {"a car whose model reads 0", 0, Seat::wheel, false},
+        {"a taxi on a host that cannot tell its model", 0x705A3E41, Seat::wheel, false, false},
         {"in the back of a taxi nobody drives", 0xC703DB5F, Seat::back, false},
         {"in the back of a taxi someone else drives", 0x480DAF95, Seat::backOfSomeoneElses, false},
     };
@@ -81,6 +84,8 @@ TEST_F(JobTest, TheStartKeyStartsTheJobOnlyAtTheWheelOfOneOfTheThreeTaxis) {
         }
         mission = MissionState{};
         onGameStart();
+        world.missingHashes.clear();
+        if (!c.modelAnswered) world.missingHashes.insert(native_hash::GetVehicleModel);
         frameWithKey(kStartKey);
         EXPECT_EQ(mission.active, c.starts) << c.what;
         EXPECT_EQ(mission.cachedIsTaxi, c.starts) << c.what;

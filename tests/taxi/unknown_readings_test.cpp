@@ -12,7 +12,7 @@ namespace {
 namespace nh = native_hash;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kNotANumber = std::numeric_limits<float>::quiet_NaN();
 
 // Every answer of `hash` is replaced by `value` from now on.
 void answerWith(SimWorld& world, NativeHash hash, float value) {
@@ -21,7 +21,7 @@ void answerWith(SimWorld& world, NativeHash hash, float value) {
     };
 }
 
-struct RideFrameCase {
+struct UnknownReadingCase {
     const char* name;
     NativeHash hash;
     float answer;
@@ -29,10 +29,10 @@ struct RideFrameCase {
     const char* hint;
 };
 
-class UnknownReadings : public JobTest, public ::testing::WithParamInterface<RideFrameCase> {};
+class UnknownReadings : public JobTest, public ::testing::WithParamInterface<UnknownReadingCase> {};
 
 TEST_P(UnknownReadings, NeverPayAndNeverInflateTheMeter) {
-    const RideFrameCase& c = GetParam();
+    const UnknownReadingCase& c = GetParam();
     startRide();
     SimVehicle& car = *findVehicle(world, taxi);
     car.drive = {};
@@ -62,17 +62,17 @@ TEST_P(UnknownReadings, NeverPayAndNeverInflateTheMeter) {
 INSTANTIATE_TEST_SUITE_P(
     RideFrame, UnknownReadings,
     ::testing::Values(
-        RideFrameCase{"DistanceMinusInfinity", nh::GetDistance2D, -kInf, false, "Go to destination"},
-        RideFrameCase{"DistanceNaN", nh::GetDistance2D, kNaN, false, "Go to destination"},
-        RideFrameCase{"SpeedMinusInfinity", nh::GetVehicleSpeed, -kInf, true, "Stop"},
-        RideFrameCase{"SpeedInfinity", nh::GetVehicleSpeed, kInf, true, "Stop"},
-        RideFrameCase{"SpeedNaN", nh::GetVehicleSpeed, kNaN, true, "Stop"}),
-    [](const ::testing::TestParamInfo<RideFrameCase>& info) { return std::string(info.param.name); });
+        UnknownReadingCase{"DistanceMinusInfinity", nh::GetDistance2D, -kInf, false, "Go to destination"},
+        UnknownReadingCase{"DistanceNaN", nh::GetDistance2D, kNotANumber, false, "Go to destination"},
+        UnknownReadingCase{"SpeedMinusInfinity", nh::GetVehicleSpeed, -kInf, true, "Stop"},
+        UnknownReadingCase{"SpeedInfinity", nh::GetVehicleSpeed, kInf, true, "Stop"},
+        UnknownReadingCase{"SpeedNaN", nh::GetVehicleSpeed, kNotANumber, true, "Stop"}),
+    [](const ::testing::TestParamInfo<UnknownReadingCase>& info) { return std::string(info.param.name); });
 
 // A ride start the host could not place earns no time or distance bonus
 // rather than one grown from an infinite route.
 TEST_F(JobTest, ARideStartWithoutAPositionEarnsNoRouteBonus) {
-    for (const float origin : {kInf, -kInf, kNaN}) {
+    for (const float origin : {kInf, -kInf, kNotANumber}) {
         TripReview review(taxi, Vec3{origin, origin, 0.0f}, Vec3{100.0f, 100.0f, 0.0f});
         EXPECT_EQ(review.routeDistance, 0.0f) << origin;
         EXPECT_EQ(review.expectedSeconds, 0) << origin;

@@ -71,6 +71,7 @@ TEST(DrawTrace, WhatIsWrittenReadsBackExactly) {
     const std::vector<TraceEvent> events = {{0, TraceEventKind::note, "job started"},
                                             {9700, TraceEventKind::greeting, "ped 4246 greets the driver (GENERIC_HI)"},
                                             {16900, TraceEventKind::horn, ""},
+                                            {20100, TraceEventKind::violation, "$9 paid where the rules allow $0 to $5"},
                                             {4'294'967'295u, TraceEventKind::quit, "job quit\\ \r\n"}};
     std::stringstream file;
     writeTraceHeader(file, "seed 7\\ with a\nbreak");

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/render/caption_lines.h"
 #include "tools/render/frame_blend.h"
 #include "tools/render/ink.h"
 #include "tools/render/screen_picture.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr std::size_t kCaptionLines = 2;
 // Pixels on the 1280x720 screen.
 constexpr double kCaptionPx = 19.0;
+constexpr double kCaptionSmallestPx = 14.0;  // a longer caption is set on more lines
 constexpr double kCaptionBottom = 20.0;
 constexpr double kCaptionPad = 10.0;
 constexpr double kCaptionWidest = 620.0;  // between the map and the result panel
@@ -64,28 +66,27 @@ void drawOverlay(cairo_t* cr, ScreenSize screen, double gameMs, double speed, co
     if (!lines.empty()) {
         std::vector<std::string> texts;
         for (const TraceEvent& event : lines) texts.push_back(clockText(event.elapsedMs) + "  " + event.text);
-        double fontPx = kCaptionPx;
+        const auto width = [cr](const std::string& text, double px) {
+            cairo_set_font_size(cr, px);
+            cairo_text_extents_t measured;
+            cairo_text_extents(cr, text.c_str(), &measured);
+            return measured.x_advance;
+        };
+        const CaptionLines caption =
+            setCaption(texts, kCaptionWidest - 2 * kCaptionPad, kCaptionPx, kCaptionSmallestPx, width);
+        const double fontPx = caption.fontPx;
         double widest = 0.0;
-        for (;;) {
-            cairo_set_font_size(cr, fontPx);
-            widest = 0.0;
-            for (const std::string& text : texts) {
-                cairo_text_extents(cr, text.c_str(), &extents);
-                widest = std::max(widest, extents.x_advance);
-            }
-            if (widest + 2 * kCaptionPad <= kCaptionWidest || fontPx <= 10.0) break;
-            fontPx -= 1.0;
-        }
+        for (const std::string& line : caption.lines) widest = std::max(widest, width(line, fontPx));
         const double lineStep = fontPx * 1.35;
-        const double height = lineStep * static_cast<double>(texts.size()) + kCaptionPad;
+        const double height = lineStep * static_cast<double>(caption.lines.size()) + kCaptionPad;
         const double top = screen.height - kCaptionBottom - height;
         const double left = kCaptionCentreX - widest / 2 - kCaptionPad;
         cairo_rectangle(cr, left, top, widest + 2 * kCaptionPad, height);
         cairo_set_source_rgba(cr, 0, 0, 0, 0.7);
         cairo_fill(cr);
-        for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (std::size_t i = 0; i < caption.lines.size(); ++i) {
             const double baseline = top + kCaptionPad / 2 + lineStep * static_cast<double>(i + 1) - fontPx * 0.3;
-            shadowedText(cr, left + kCaptionPad, baseline, texts[i]);
+            shadowedText(cr, left + kCaptionPad, baseline, caption.lines[i]);
         }
     }
     cairo_restore(cr);

@@ -2,6 +2,8 @@
 // host, every frame checked against the job's promises.
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,7 @@
 
 #include "sim/session/job_session.h"
 #include "sim/soak/chaos_run.h"
+#include "sim/soak/fare_trace.h"
 #include "sim/soak/run_state.h"
 #include "sim/world/world.h"
 #include "taxi/tick.h"
@@ -63,6 +66,8 @@ int runSoakCommand(int argc, char** argv) {
     std::uint32_t fares = kMostFaresDefault;
     std::string faultList = "all";
     bool requireEveryFault = false;
+    std::optional<std::uint32_t> tracedFare;
+    std::string_view tracePath;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--require-every-fault") {
@@ -71,6 +76,15 @@ int runSoakCommand(int argc, char** argv) {
             if (!numberOption(kSoakCommand, argc, argv, i, seed)) return 2;
         } else if (arg == "--fares") {
             if (!numberOption(kSoakCommand, argc, argv, i, fares)) return 2;
+        } else if (arg == "--trace-fare") {
+            std::uint32_t fare = 0;
+            if (!numberOption(kSoakCommand, argc, argv, i, fare)) return 2;
+            if (i + 1 >= argc) {
+                optionError(kSoakCommand, "--trace-fare needs a file after the fare");
+                return 2;
+            }
+            tracePath = argv[++i];
+            tracedFare = fare;
         } else if (arg == "--faults") {
             std::string_view list;
             if (!optionValue(kSoakCommand, argc, argv, i, list)) return 2;
@@ -87,6 +101,24 @@ int runSoakCommand(int argc, char** argv) {
         return 2;
     }
 
+    if (tracedFare && (*tracedFare == 0 || *tracedFare > fares)) {
+        optionError(kSoakCommand, fmt::format("--trace-fare takes a fare from 1 to the {} played, not {}", fares,
+                                              *tracedFare));
+        return 2;
+    }
+    std::ofstream traceFile;
+    std::optional<FareTrace> trace;
+    if (tracedFare) {
+        traceFile.open(std::string(tracePath), std::ios::binary);
+        if (!traceFile) {
+            optionError(kSoakCommand, fmt::format("cannot write the trace to '{}'", tracePath));
+            return 2;
+        }
+        trace.emplace();
+        startFareTrace(*trace, traceFile, *tracedFare,
+                       fmt::format("seed {}, fare {} of the chaos soak, faults {}", seed, *tracedFare, faultList));
+    }
+
     SimWorld world(seed);
     ChaosRun run;
     startChaosRun(run, world, *faults, seed + 2);
@@ -101,8 +133,10 @@ int runSoakCommand(int argc, char** argv) {
     std::uint32_t ended = 0;
     std::string stall;  // the run's state when it stalled
     Progress progress = startProgress("fares", fares);
-    while (ended < fares) {
-        playChaosFrame(run, world, job);
+    while (ended < fares || (trace && !trace->over)) {
+        runChaosFrame(run, world, job);
+        if (trace) traceChaosFrame(*trace, run, world);
+        reactToChaosFrame(run, world);
         ++frames;
         if (faresEnded(run.checks) != ended) {
             ended = faresEnded(run.checks);
@@ -114,6 +148,7 @@ int runSoakCommand(int argc, char** argv) {
         }
     }
     endProgress(progress);
+    if (trace) finishFareTrace(*trace);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     endJobSession();
     world.commandAnswered = nullptr;
@@ -138,6 +173,16 @@ int runSoakCommand(int argc, char** argv) {
                     verdicts.violationsOutside);
     }
     std::printf("%u passed, %u failed\n", verdicts.passed, verdicts.failed);
+    if (trace) {
+        if (trace->recording) {
+            std::printf("fare %u traced to %.*s: %d screen states, %d played frames\n", *tracedFare,
+                        static_cast<int>(tracePath.size()), tracePath.data(), trace->recorder.statePictures,
+                        trace->recorder.played.written);
+        } else {
+            std::printf("fare %u never began: %.*s holds the map only\n", *tracedFare,
+                        static_cast<int>(tracePath.size()), tracePath.data());
+        }
+    }
     const bool faultsMissed = requireEveryFault && !neverInjected.empty();
     return run.checks.violations.empty() && stall.empty() && !faultsMissed ? 0 : 1;
 }
