@@ -14,6 +14,7 @@ packages=(
   libsdl2-dev xvfb xdotool
   valgrind
   qemu-user-static
+  gcovr
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
