@@ -9,9 +9,10 @@ HostVersion joinVersionParts(std::uint16_t major, std::uint16_t minor, std::uint
     for (const std::uint16_t part : {major, minor, build, revision}) {
         end = std::to_chars(end, text + sizeof text, part).ptr;
     }
+    // The text is all digits, so the read takes all of it or fails on a join
+    // beyond the int32 range.
     HostVersion version = 0;
-    const auto [last, error] = std::from_chars(text, end, version);
-    if (error != std::errc{} || last != end) return 0;
+    if (std::from_chars(text, end, version).ec != std::errc{}) return 0;
     return version;
 }
 

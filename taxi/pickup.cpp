@@ -102,10 +102,10 @@ void boardPassengers() {
         const std::int32_t j = std::uniform_int_distribution<std::int32_t>(0, k)(shuffle);
         if (j != k) std::swap(seats[k], seats[j]);
     }
-    // Seat 0 (beside the driver) is always the last choice.
+    // Seat 0 (beside the driver) is always the last choice; the list holds
+    // seats 0 to seatCount - 1, so it is always there.
     const auto last = seats.begin() + seatCount;
-    const auto front = std::find_if(seats.begin(), last, [](const SeatEntry& s) { return s.index == 0; });
-    if (front != last) std::swap(*front, *(last - 1));
+    std::iter_swap(std::find_if(seats.begin(), last, [](const SeatEntry& s) { return s.index == 0; }), last - 1);
 
     auto cursor = seats.begin();
     for (const PedHandle passenger : mission.passengers) {
@@ -128,11 +128,12 @@ void closeBoarding() {
     GetVehiclePassengerCount(mission.taxi, &aboard);
     mission.trip.passengerCount = static_cast<std::uint32_t>(aboard);
 
-    // Left-behind peds in ascending handle order, each once.
-    std::array<PedHandle, 32> leftBehind;
+    // Left-behind peds in ascending handle order, each once; at most every
+    // listed ped is left behind.
+    std::array<PedHandle, kMostPassengerSeats> leftBehind;
     std::size_t count = 0;
     for (const PedHandle ped : mission.passengers) {
-        if (!isAboard(ped) && count < leftBehind.size()) leftBehind[count++] = ped;
+        if (!isAboard(ped)) leftBehind[count++] = ped;
     }
     std::sort(leftBehind.begin(), leftBehind.begin() + count);
     const auto end = std::unique(leftBehind.begin(), leftBehind.begin() + count);

@@ -9,6 +9,4 @@ extern std::mt19937 jobRandom;
 extern std::mt19937 tipRandom;
 
 // A uniformly drawn integer in [low, high].
-inline std::int32_t drawUniform(std::mt19937& engine, std::int32_t low, std::int32_t high) {
-    return std::uniform_int_distribution<std::int32_t>(low, high)(engine);
-}
+std::int32_t drawUniform(std::mt19937& engine, std::int32_t low, std::int32_t high);

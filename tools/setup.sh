@@ -15,6 +15,7 @@ packages=(
   valgrind
   clang libclang-rt-14-dev
   qemu-user-static
+  gcovr
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

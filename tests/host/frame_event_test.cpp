@@ -1,11 +1,29 @@
 // Events run their listeners in the order added, with the host object for
-// the "after" kind.
+// the "after" kind; a listener there is no memory for is not added.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "host/frame_event.h"
+
+namespace {
+// The event's nodes come from the nothrow allocation below, which a test
+// can make fail.
+bool refuseEventNodes = false;
+}  // namespace
+
+// As the standard library's own: the throwing form, with a failure answered
+// as null; or null at once while a test refuses.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (refuseEventNodes) return nullptr;
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 
 namespace {
 
@@ -32,6 +50,26 @@ TEST(FrameEvent, RunsListenersInTheOrderAddedAndRepeatsADoubleAdd) {
     addListener(event, &second);
     runEvent(event);
     EXPECT_EQ(calls, (std::vector<int>{2, 1, 2}));
+    freeNodes(event);
+}
+
+// Without memory for the node the listener is not added and the event is as
+// it was, empty or not.
+TEST(FrameEvent, AListenerWithoutMemoryIsNotAdded) {
+    calls.clear();
+    BeforeEvent event;
+    refuseEventNodes = true;
+    EXPECT_FALSE(addListener(event, &first));
+    refuseEventNodes = false;
+    EXPECT_EQ(event.first, nullptr);
+    EXPECT_EQ(event.last, nullptr);
+    ASSERT_TRUE(addListener(event, &first));
+    refuseEventNodes = true;
+    EXPECT_FALSE(addListener(event, &second));
+    refuseEventNodes = false;
+    EXPECT_EQ(event.first, event.last);
+    runEvent(event);
+    EXPECT_EQ(calls, std::vector<int>{1});
     freeNodes(event);
 }
 

@@ -1,6 +1,10 @@
 // Reading the host build from its file version, and per-build addresses.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
+#include "host/file_version_info.h"
 #include "host/host_version.h"
 
 namespace {
@@ -37,6 +41,38 @@ TEST(HostVersion, AddressIsTheImageBasePlusTheRunningBuildsOffset) {
     EXPECT_EQ(hostAddressFor(HostBuild::build1080, base, lookup), base + 0x226AF0);
     EXPECT_EQ(hostAddressFor(HostBuild::unsupported, base, lookup), 0u);
     EXPECT_EQ(hostAddressFor(static_cast<HostBuild>(7), base, lookup), 0u);  // no such build
+}
+
+// A VS_FIXEDFILEINFO with its signature and the file version 1.0.7.0.
+std::array<std::uint8_t, kFixedFileInfoSize> fixedInfoOf1070() {
+    std::array<std::uint8_t, kFixedFileInfoSize> block{};
+    const std::uint32_t words[] = {kFixedFileInfoSignature, 0x10000, 0x00010000, 0x00070000};
+    for (std::size_t w = 0; w < std::size(words); ++w) {
+        for (std::size_t b = 0; b < 4; ++b) block[4 * w + b] = static_cast<std::uint8_t>(words[w] >> (8 * b));
+    }
+    return block;
+}
+
+// The fixed part of a version resource that is missing, too short or
+// without its signature reads as no version.
+TEST(FileVersionInfo, ReadsTheVersionOnlyFromAWholeSignedBlock) {
+    const auto block = fixedInfoOf1070();
+    auto unsignedBlock = block;
+    unsignedBlock[0] ^= 0xFF;
+    struct Case {
+        const char* what;
+        const std::uint8_t* bytes;
+        std::size_t size;
+        std::optional<FileVersion> version;
+    };
+    const Case cases[] = {
+        {"whole and signed", block.data(), block.size(), FileVersion{1, 0, 7, 0}},
+        {"no block", nullptr, block.size(), std::nullopt},
+        {"empty", block.data(), 0, std::nullopt},
+        {"one byte short", block.data(), block.size() - 1, std::nullopt},
+        {"without its signature", unsignedBlock.data(), unsignedBlock.size(), std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fixedFileVersion(c.bytes, c.size), c.version) << c.what;
 }
 
 }  // namespace

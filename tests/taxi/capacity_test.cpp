@@ -1,11 +1,13 @@
 // The job's fixed capacities against a host that reports more than any real
 // vehicle or place has: at most 16 passenger seats are asked about, a fare
-// takes at most 16 passengers, a destination name keeps 63 characters.
+// takes at most 16 passengers (its list takes nobody more), a destination
+// name keeps 63 characters.
 #include <limits>
 #include <string>
 
 #include "host/natives.h"
 #include "sim/commands/command_slots.h"
+#include "taxi/passenger_list.h"
 #include "tests/taxi/job_fixture.h"
 
 namespace {
@@ -68,6 +70,16 @@ TEST_F(JobTest, AFareTakesAtMostSixteenPassengersHoweverManySeatsTheTaxiHas) {
         most = std::max(most, mission.passengers.size());
     }
     EXPECT_EQ(most, 16u) << "a lead and fifteen companions";
+}
+
+TEST(PassengerList, AFullListTakesNobodyMore) {
+    PassengerList list;
+    for (PedHandle ped = 1; ped <= kMostPassengerSeats; ++ped) list.push_back(ped);
+    ASSERT_TRUE(list.full());
+    list.push_back(kMostPassengerSeats + 1);
+    EXPECT_EQ(list.size(), static_cast<std::size_t>(kMostPassengerSeats));
+    EXPECT_FALSE(list.contains(kMostPassengerSeats + 1));
+    EXPECT_EQ(list[list.size() - 1], kMostPassengerSeats);
 }
 
 TEST_F(JobTest, ADestinationNameKeepsItsFirstSixtyThreeCharacters) {

@@ -1,8 +1,11 @@
 // A whole paid fare with a companion, played frame by frame on the simulated
-// host the way a player drives it.
+// host the way a player drives it; who thanks at a paid end.
+#include <algorithm>
 #include <cmath>
 
+#include "host/natives.h"
 #include "sim/world/steering.h"
+#include "taxi/fare_end.h"
 #include "tests/taxi/job_fixture.h"
 
 namespace {
@@ -124,6 +127,47 @@ TEST_F(PaidFare, FromSearchToPaymentAndBackToSearching) {
     frame(15000 - (world.clockMs - paidAt));
     EXPECT_TRUE(shows("Looking for passengers"));
     EXPECT_EQ(world.payments.size(), 1u);
+}
+
+// The lead gone by the arrival, after the boarding closed with it aboard:
+// the fare is paid and counted all the same, and nobody says thanks.
+TEST_F(PaidFare, ALeadGoneAtTheArrivalIsPaidForWithoutThanks) {
+    const PedHandle lead = startRide();
+    SimVehicle& car = *findVehicle(world, taxi);
+    car.drive = {};
+    const Vec3 destination = mission.destination;
+    beginFrame(world, kSimFrameMs);  // on the way, far from the ride's start
+    car.position = {destination.x + 200.0f, destination.y, destination.z};
+    car.speed = 10.0f;
+    onFrame();
+    ASSERT_TRUE(mission.boardingClosed);
+
+    removePed(world, lead);
+    beginFrame(world, kSimFrameMs);  // standing at the destination
+    car.position = destination;
+    car.speed = 0.0f;
+    onFrame();
+    ASSERT_EQ(world.payments.size(), 1u);
+    EXPECT_EQ(world.payments[0].amount, mission.trip.payout());
+    EXPECT_EQ(mission.dayTotals.fares, 1);
+    EXPECT_EQ(mission.dayTotals.passengers, 1);
+    EXPECT_TRUE(std::none_of(world.commandCalls.begin(), world.commandCalls.end(),
+                             [](const CommandCall& c) { return c.hash == native_hash::SayPedSpeech; }));
+}
+
+// A paid end with nobody listed thanks nobody, not even the ped an earlier
+// fare left in the list's storage.
+TEST_F(PaidFare, APaidEndWithNobodyListedThanksNobody) {
+    const PedHandle earlier = spawnWalker(4.0f, 40.0f);
+    startJob();
+    setPassengers({earlier});
+    mission.passengers.clear();
+    mission.trip = Trip(1);
+    beginFrame(world, kSimFrameMs);
+    finishFare(true);
+    EXPECT_EQ(world.payments.size(), 1u);
+    EXPECT_EQ(mission.dayTotals.fares, 1);
+    EXPECT_TRUE(spoken(earlier).empty());
 }
 
 }  // namespace

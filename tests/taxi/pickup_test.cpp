@@ -27,6 +27,11 @@ public:
         return std::any_of(world.commandCalls.begin(), world.commandCalls.end(),
                            [hash](const CommandCall& c) { return c.hash == hash; });
     }
+    bool askedAbout(NativeHash hash, PedHandle ped) const {
+        return std::any_of(world.commandCalls.begin(), world.commandCalls.end(), [hash, ped](const CommandCall& c) {
+            return c.hash == hash && c.slots[0] == static_cast<std::uint32_t>(ped);
+        });
+    }
     std::int32_t orderedSeat(PedHandle ped) {
         const SimPed& p = *findPed(world, ped);
         return p.task.kind == PedTaskKind::enterVehicle ? p.task.seat : -99;
@@ -57,6 +62,31 @@ TEST_F(Pickup, DistanceBands) {
             EXPECT_FALSE(findPed(world, ped)->keptByScript);
             EXPECT_EQ(world.drawnTexts.size(), 1u) << "only the title in that frame";
         }
+    }
+}
+
+TEST_F(Pickup, WithNobodyWaitingTheFrameAndTheBoardingDoNothing) {
+    startJob();
+    for (void (*step)() : {&pickupFrame, &boardPassengers}) {
+        beginFrame(world, 0);
+        step();
+        EXPECT_TRUE(world.commandCalls.empty());
+        EXPECT_TRUE(world.drawnTexts.empty());
+    }
+}
+
+// The lead gone or dead: everybody waiting is let go, and nothing but the
+// title is drawn in that frame.
+TEST_F(Pickup, ALeadWhoVanishedOrDiedGivesUpTheWaitingPassengers) {
+    for (void (*lose)(SimWorld&, PedHandle) : {&removePed, &killPed}) {
+        restartInTaxi(1, 3);
+        onGameStart();
+        const std::vector<PedHandle> peds = waitAt(20.0f, 2);
+        lose(world, peds[0]);
+        frame(0);
+        EXPECT_TRUE(mission.passengers.empty());
+        EXPECT_FALSE(findPed(world, peds[1])->keptByScript) << "the companion is let go too";
+        EXPECT_EQ(world.drawnTexts.size(), 1u);
     }
 }
 
@@ -141,6 +171,25 @@ TEST_F(Pickup, APassengerAlreadyInsideUsesUpASeatWithoutAnOrder) {
     EXPECT_EQ(orderedSeat(peds[2]), -99);
 }
 
+// A companion gone or dead when the boarding is ordered takes a seat
+// without an order, and that seat is not handed to the next one: with seats
+// 0, 1 and 2 free, the lead and the lost companion use up seats 1 and 2, the
+// third gets seat 0. (In a pickup frame the abort checks then lose the fare.)
+TEST_F(Pickup, ACompanionWhoVanishedOrDiedUsesUpASeatWithoutAnOrder) {
+    for (void (*lose)(SimWorld&, PedHandle) : {&removePed, &killPed}) {
+        restartInTaxi(1, 3);
+        onGameStart();
+        const std::vector<PedHandle> peds = waitAt(20.0f, 3);
+        lose(world, peds[1]);
+        beginFrame(world, 0);
+        boardPassengers();
+        const std::int32_t leadSeat = orderedSeat(peds[0]);
+        EXPECT_TRUE(leadSeat == 1 || leadSeat == 2) << leadSeat;
+        EXPECT_EQ(orderedSeat(peds[2]), 0);
+        EXPECT_FALSE(askedAbout(native_hash::TaskEnterVehicleAsPassenger, peds[1]));
+    }
+}
+
 TEST_F(Pickup, TheTripStartsWhenTheLeadSitsInWhileACompanionStillWalks) {
     const std::vector<PedHandle> peds = waitAt(20.0f, 2);
     ASSERT_TRUE(seatPed(world, peds[0], taxi, 1));
@@ -165,6 +214,24 @@ TEST_F(Pickup, ClosingTheBoardingChargesWhoIsAboardAndLetsTheRestGo) {
     closeBoarding();
     EXPECT_EQ(mission.passengers.size(), 2u) << "all aboard: nobody let go";
     EXPECT_EQ(mission.trip.passengerCount, 2u);
+}
+
+// Left behind and gone or dead: let go without the orders that only a living
+// ped can take.
+TEST_F(Pickup, ClosingTheBoardingReleasesAVanishedOrDeadPassengerWithoutOrders) {
+    const std::vector<PedHandle> peds = waitAt(20.0f, 3);
+    ASSERT_TRUE(seatPed(world, peds[0], taxi, 1));
+    removePed(world, peds[1]);
+    killPed(world, peds[2]);
+    beginFrame(world, 0);
+    closeBoarding();
+    EXPECT_EQ(listed(), std::vector<PedHandle>{peds[0]});
+    EXPECT_EQ(mission.trip.passengerCount, 1u);
+    EXPECT_FALSE(findPed(world, peds[2])->keptByScript) << "released";
+    for (const PedHandle ped : {peds[1], peds[2]}) {
+        EXPECT_FALSE(askedAbout(native_hash::ClearPedOrders, ped)) << ped;
+        EXPECT_FALSE(askedAbout(native_hash::ClearPedState, ped)) << ped;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Backspace in every state, and the leash on a player who walks away.
+#include "host/natives.h"
 #include "sim/world/steering.h"
 #include "tests/taxi/job_fixture.h"
 
@@ -15,6 +16,16 @@ TEST_F(JobTest, BackspaceWhileSearchingQuitsTheJob) {
     EXPECT_TRUE(world.blips.empty());
     frame();
     EXPECT_TRUE(world.drawnTexts.empty()) << "an idle job draws nothing";
+}
+
+TEST_F(JobTest, QuittingLeavesAloneAGroupTheHostNoLongerHas) {
+    startJob();
+    frame();
+    world.groups.erase(mission.passengerGroup);
+    frameWithKey(kQuitKey);
+    EXPECT_FALSE(mission.active);
+    EXPECT_TRUE(std::none_of(world.commandCalls.begin(), world.commandCalls.end(),
+                             [](const CommandCall& c) { return c.hash == native_hash::RemoveGroup; }));
 }
 
 TEST_F(JobTest, BackspaceAtThePickupGivesUpThePassengersAndSearchesOn) {

@@ -1,6 +1,9 @@
 // The end-of-ride review: eight parts from host readings, a score and a tip.
 #include <cmath>
+#include <limits>
 
+#include "host/natives.h"
+#include "sim/commands/command_slots.h"
 #include "taxi/trip.h"
 #include "tests/taxi/job_fixture.h"
 
@@ -197,6 +200,51 @@ TEST_F(Review, NoScoreNoTip) {
         const TripReview r = evaluate(in);
         EXPECT_LE(r.score, 0);
         EXPECT_EQ(r.tip, 0);
+    }
+}
+
+// Readings no game gives: the parts and the score stop at the ends of the
+// int range instead of wrapping round or converting out of range.
+TEST_F(Review, PartsOfReadingsBeyondTheIntRangeStopAtItsEnds) {
+    using Answer = void (*)(const CommandCall& call, NativeCallContext& ctx);
+    const Answer lowestWealth = [](const CommandCall& call, NativeCallContext& ctx) {
+        if (call.hash == native_hash::GetWealthLevel) returnInt(ctx, std::numeric_limits<std::int32_t>::min());
+    };
+    const Answer highestWanted = [](const CommandCall& call, NativeCallContext& ctx) {
+        if (call.hash == native_hash::GetPlayerWantedLevel) {
+            writeOutput<std::int32_t>(ctx, 1, std::numeric_limits<std::int32_t>::max());
+        }
+    };
+    const Answer dirtiest = [](const CommandCall& call, NativeCallContext& ctx) {
+        if (call.hash == native_hash::GetVehicleDirtLevel) writeOutput<float>(ctx, 1, 1e10f);
+    };
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* what;
+        Answer atTheEnd;
+        std::int32_t TripReview::*part;  // nullptr: the score alone
+        std::int32_t partIs;
+        std::int32_t scoreIs;
+    };
+    const Case cases[] = {
+        {"vip of the lowest wealth level", lowestWealth, &TripReview::vip, kMost, kMost},
+        {"gap to the lowest wealth level", lowestWealth, &TripReview::wealthGap, kMost, kMost},
+        {"police dribble of the highest wanted level", highestWanted, &TripReview::policeDribble, kLeast, kLeast},
+        {"cleanliness of a taxi dirtier than the int range", dirtiest, nullptr, 0, kLeast},
+    };
+    for (const Case& c : cases) {
+        TripReview review(taxi, onStreet(0.0f, 20.0f), onStreet(0.0f, 370.0f));
+        const Answer answer = c.atTheEnd;
+        world.commandAnswered = [answer](SimWorld&, const CommandCall& call, NativeCallContext& ctx) {
+            answer(call, ctx);
+        };
+        review.evaluate();
+        world.commandAnswered = nullptr;
+        if (c.part != nullptr) {
+            EXPECT_EQ(review.*c.part, c.partIs) << c.what;
+        }
+        EXPECT_EQ(review.score, c.scoreIs) << c.what;
     }
 }
 

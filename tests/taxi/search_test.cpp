@@ -93,6 +93,53 @@ TEST_F(Search, APedestrianWhoseHeightReadsNaNIsNotTaken) {
     EXPECT_EQ(listed(), std::vector<PedHandle>{walker});
 }
 
+// The host's search may offer a dead ped: it is refused, and nobody is
+// listed.
+TEST_F(Search, ADeadPedestrianTheSearchOffersIsNotTaken) {
+    findVehicle(world, taxi)->passengerSeats.assign(1, 0);  // room for no companions
+    const PedHandle walker = spawnWalker(4.0f, 40.0f);
+    killPed(world, walker);
+    world.commandAnswered = [walker](SimWorld&, const CommandCall& call, NativeCallContext& ctx) {
+        if (call.hash != native_hash::FindRandomPedNear) return;
+        writeOutput<PedHandle>(ctx, 6, walker);
+        returnBool(ctx, true);
+    };
+    startJob();
+    frame();
+    world.commandAnswered = nullptr;
+    EXPECT_TRUE(mission.passengers.empty());
+    EXPECT_FALSE(findPed(world, walker)->keptByScript);
+}
+
+// Companions are only drawn around a lead the job has listed and the host
+// still shows alive.
+TEST_F(Search, NoCompanionsForAnUnlistedMissingOrDeadLead) {
+    struct Case {
+        const char* what;
+        bool listed;
+        void (*lose)(SimWorld& world, PedHandle lead);
+    };
+    const Case cases[] = {
+        {"not listed", false, [](SimWorld&, PedHandle) {}},
+        {"vanished", true, [](SimWorld& w, PedHandle p) { removePed(w, p); }},
+        {"dead", true, [](SimWorld& w, PedHandle p) { killPed(w, p); }},
+    };
+    for (const Case& c : cases) {
+        restartInTaxi(1, 3);
+        onGameStart();
+        const PedHandle lead = spawnWalker(4.0f, 40.0f);
+        for (const float y : {38.0f, 42.0f, 44.0f}) spawnWalker(4.0f, y);
+        startJob();
+        if (c.listed) setPassengers({lead});
+        c.lose(world, lead);
+        beginFrame(world, 0);
+        addCompanions(lead);
+        EXPECT_EQ(callsOf(native_hash::SetGroupLeader), 0) << c.what;
+        EXPECT_EQ(callsOf(native_hash::FindRandomPedNear), 0) << c.what;
+        EXPECT_EQ(mission.passengers.size(), c.listed ? 1u : 0u) << c.what;
+    }
+}
+
 TEST_F(Search, PickPedNearRefusesExcludedModelsAndStopsWhenNobodyIsThere) {
     const Vec3 node = searchNode();
     beginFrame(world, kSimFrameMs);

@@ -1,5 +1,6 @@
 // Starting the job, the taxi check and its cache, and the player test.
 #include "host/natives.h"
+#include "taxi/job_lifecycle.h"
 #include "tests/taxi/job_fixture.h"
 
 namespace {
@@ -24,6 +25,19 @@ TEST_F(JobTest, TheStartKeyInATaxiStartsTheJob) {
     EXPECT_EQ(mission.taxi, taxi);
     frame();
     EXPECT_TRUE(shows("Looking for passengers"));
+}
+
+// A start while the record still holds a group the host has removes that
+// group before making the new one: the job never holds two.
+TEST_F(JobTest, StartingRemovesTheGroupTheRecordStillHolds) {
+    startJob();
+    const GroupHandle earlier = mission.passengerGroup;
+    beginFrame(world, 0);
+    ::startJob();
+    EXPECT_EQ(callsOf(world, native_hash::RemoveGroup), 1);
+    EXPECT_EQ(findGroup(world, earlier), nullptr);
+    EXPECT_NE(findGroup(world, mission.passengerGroup), nullptr);
+    EXPECT_EQ(world.groups.size(), 1u);
 }
 
 TEST_F(JobTest, TheStartKeyOutsideATaxiDoesNothing) {

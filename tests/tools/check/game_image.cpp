@@ -109,7 +109,7 @@ std::vector<std::uint8_t> makeGameImage(const GameImage& image) {
         w.u32(optional + 96 + 2 * 8, kResourceRva);
         w.u32(optional + 96 + 2 * 8 + 4, kResourceSize);
     }
-    section(w, 0, ".text", kTextRva, kTextSize, kTextRaw, kCode);
+    section(w, 0, ".text", kTextRva, kTextSize, kTextRaw, image.textIsCode ? kCode : kData);
     section(w, 1, ".data", kDataRva, kDataSize, kDataRaw, kData);
     section(w, 2, ".rsrc", kResourceRva, kResourceSize, kResourceRaw, kResourceData);
 

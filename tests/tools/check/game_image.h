@@ -20,6 +20,7 @@ struct GameImage {
     int jumpAt = -1;          // this site (0 to 7) holds a jump, E9, instead of the call
     int callIntoDataAt = -1;  // this site calls into the data section
     bool resourceLoops = false;  // the resource tree's name level points back at its root
+    bool textIsCode = true;      // false: the section holding the sites is marked as data
     std::uint16_t machine = 0x014C;  // i386
 };
 

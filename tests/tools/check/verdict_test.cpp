@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"zerosAtTheSites", {FileVersion{1, 0, 7, 0}, HostBuild::unsupported}, 1,
                    std::string(kInert) + "site 1 holds no call (opcode 00) where this build has a call"},
         AnswerCase{"otherBuildsLayout", {FileVersion{1, 0, 7, 0}, HostBuild::build1080}, 1,
-                   std::string(kInert) + "site 1 holds no call (opcode 00) where this build has a call"}),
+                   std::string(kInert) + "site 1 holds no call (opcode 00) where this build has a call"},
+        AnswerCase{"sitesInData", {.textIsCode = false}, 1,
+                   std::string(kInert) + "site 1 is not in the executable's code"}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
 TEST(CheckFindings, NameTheVersionAndEachSiteWithItsBytesAndTargetSection) {
