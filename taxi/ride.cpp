@@ -1,5 +1,7 @@
 #include "taxi/ride.h"
 
+#include <cmath>
+
 #include "host/host_address_table.h"
 #include "host/natives.h"
 #include "hud/palette.h"
@@ -91,7 +93,9 @@ void rideFrame() {
     // position too) or a NaN or infinite one never counts as arrived or as
     // standing still.
     if (isKnown(distance) && distance < static_cast<float>(mission.settings.arrivalRadius)) {
-        if (isKnown(speed) && speed < mission.settings.stoppedSpeed) {
+        // A host may read a car backing away as a negative speed: standing
+        // still is a small speed either way.
+        if (isKnown(speed) && std::fabs(speed) < mission.settings.stoppedSpeed) {
             arrive();
         } else {
             showHint("Stop");

@@ -1,4 +1,5 @@
-// Readings the host answers with NaN or infinity never count as arriving or
+// Readings the host answers with NaN or infinity (or, for the speed, a car
+// backing away, read as a negative speed) never count as arriving or
 // standing still and never reach the meter or the review.
 #include <cmath>
 #include <limits>
@@ -66,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnknownReadingCase{"DistanceNaN", nh::GetDistance2D, kNotANumber, false, "Go to destination"},
         UnknownReadingCase{"SpeedMinusInfinity", nh::GetVehicleSpeed, -kInf, true, "Stop"},
         UnknownReadingCase{"SpeedInfinity", nh::GetVehicleSpeed, kInf, true, "Stop"},
-        UnknownReadingCase{"SpeedNaN", nh::GetVehicleSpeed, kNotANumber, true, "Stop"}),
+        UnknownReadingCase{"SpeedNaN", nh::GetVehicleSpeed, kNotANumber, true, "Stop"},
+        // A host that reads a car backing away as a negative speed: no standstill either.
+        UnknownReadingCase{"SpeedOfACarBackingAway", nh::GetVehicleSpeed, -20.0f, true, "Stop"}),
     [](const ::testing::TestParamInfo<UnknownReadingCase>& info) { return std::string(info.param.name); });
 
 // A ride start the host could not place earns no time or distance bonus
