@@ -47,9 +47,15 @@ done
 bash tools/setup.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j2 >/dev/null
-# Where 32-bit programs run through qemu, LeakSanitizer hangs (see tools/test.sh).
+# Where 32-bit programs run through qemu, LeakSanitizer hangs (see tools/test.sh),
+# and an input runs ten times slower: the whole recorded fare alone takes
+# seconds natively.
 leaks=1
-if grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386; then leaks=0; fi
+timeout=20
+if grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386; then
+  leaks=0
+  timeout=300
+fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=$leaks UBSAN_OPTIONS=print_stacktrace=1
 
 found=0
@@ -72,7 +78,7 @@ for target in "${chosen[@]}"; do
   echo "   replayed $(find "$corpus" -type f | wc -l) inputs of $corpus"
   [ "$seconds" -gt 0 ] || continue
   status=0
-  "$program" -max_total_time="$seconds" -max_len="$(max_len "$target")" -timeout=20 -detect_leaks=$leaks \
+  "$program" -max_total_time="$seconds" -max_len="$(max_len "$target")" -timeout=$timeout -detect_leaks=$leaks \
     -use_value_profile=1 \
     -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$corpus" >"$log" 2>&1 || status=$?
   done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true)
