@@ -55,10 +55,12 @@ for corpus in "${corpora[@]}"; do
 done
 
 mkdir -p "$(dirname "$report")"
-# CMake's own probes of the compilers are left where they are.
+# Only the coverage build is searched for counters (the Wine prefix of the
+# plug-in build links to the whole file system); CMake's own probes of the
+# compilers are left where they are.
 gcovr --root . --object-directory "$build" --filter "$measured" --exclude-directories "$build/CMakeFiles/[0-9.]+" \
   --exclude-throw-branches --exclude-unreachable-branches -j2 \
-  --json "$build/coverage.json" --html-details "$report" --html-title "voruvoz: the tests' coverage"
+  --json "$build/coverage.json" --html-details "$report" --html-title "voruvoz: the tests' coverage" "$build"
 echo
 python3 tools/coverage_table.py "$build/coverage.json"
 echo
