@@ -37,13 +37,11 @@ constexpr SiteEvents siteEvents[kCallSiteCount] = {
     {&frameEvent, nullptr},  {&hookEvent2, nullptr}, {&hookEvent3, nullptr}, {&hookEvent4, nullptr},
     {nullptr, &hookEvent5},  {nullptr, &hookEvent6}, {&hookEvent7, nullptr}, {&gameStartEvent, nullptr},
 };
-constexpr int kHookCount = kCallSiteCount;
-
 }  // namespace
 
 // Read by the callbacks in call_hook_stubs.cpp: index i belongs to hook i + 1.
 extern "C" {
-std::uintptr_t hookPreviousTargets[kHookCount] = {};
+std::uintptr_t hookPreviousTargets[kCallSiteCount] = {};
 }
 
 // The callbacks' entry points, one per hook, in call_hook_stubs.cpp.
@@ -57,7 +55,7 @@ extern "C" void hookEntry7();
 extern "C" void hookEntry8();
 
 namespace {
-void (*const hookEntries[kHookCount])() = {hookEntry1, hookEntry2, hookEntry3, hookEntry4,
+void (*const hookEntries[kCallSiteCount])() = {hookEntry1, hookEntry2, hookEntry3, hookEntry4,
                                            hookEntry5, hookEntry6, hookEntry7, hookEntry8};
 
 void runBeforeListeners(void* event) { runEvent(*static_cast<const BeforeEvent*>(event)); }
@@ -95,14 +93,14 @@ bool callSitesHookable(HostBuild build, std::uintptr_t imageBase) {
 // decoding that very call sees either before or after, never torn; the
 // plug-in does not suspend threads it does not own.
 bool installCallHooks() {
-    std::uintptr_t sites[kHookCount];
-    for (int i = 0; i < kHookCount; ++i) sites[i] = resolveHostAddress(kCallSites[i].offsets);
+    std::uintptr_t sites[kCallSiteCount];
+    for (int i = 0; i < kCallSiteCount; ++i) sites[i] = resolveHostAddress(kCallSites[i].offsets);
 
     // Every callback jumps through its stored target on each pass: all eight
     // are in place before the first site leads to a callback.
-    for (int i = 0; i < kHookCount; ++i) hookPreviousTargets[i] = callTarget(sites[i]);
+    for (int i = 0; i < kCallSiteCount; ++i) hookPreviousTargets[i] = callTarget(sites[i]);
 
-    UnlockedPages<kHookCount> unlocked;  // a displacement lies in one cache line, so in one page
+    UnlockedPages<kCallSiteCount> unlocked;  // a displacement lies in one cache line, so in one page
     for (const std::uintptr_t site : sites) {
         if (!unlockPage(unlocked, pageOf(site + 1))) {
             relockPages(unlocked);
@@ -110,7 +108,7 @@ bool installCallHooks() {
         }
     }
     // From here to relockPages nothing can fail: eight plain stores.
-    for (int i = 0; i < kHookCount; ++i) {
+    for (int i = 0; i < kCallSiteCount; ++i) {
         const auto entry = reinterpret_cast<std::uintptr_t>(hookEntries[i]);
         const auto displacement = static_cast<std::int32_t>(entry - (sites[i] + kCallLength));
         std::memcpy(reinterpret_cast<void*>(sites[i] + 1), &displacement, sizeof displacement);

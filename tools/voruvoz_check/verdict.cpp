@@ -49,8 +49,6 @@ struct FileView {
 
 std::string versionText(const FileVersion& v) { return fmt::format("{}.{}.{}.{}", v[0], v[1], v[2], v[3]); }
 
-int buildNumber(HostBuild build) { return build == HostBuild::build1070 ? 1070 : 1080; }
-
 // One site: its line, and the reason it stops the plug-in, if it does.
 struct SiteFinding {
     std::string line;
@@ -106,7 +104,7 @@ Verdict checkGameExecutable(std::vector<std::uint8_t> bytes) {
                             versionText(version))};
     }
     verdict.lines.push_back(
-        fmt::format("file version: {}, the supported build {}", versionText(version), buildNumber(build)));
+        fmt::format("file version: {}, the supported build {}", versionText(version), hostVersionOf(version)));
     const FileView view{file};
     std::string firstReason;
     for (int i = 0; i < kCallSiteCount; ++i) {
