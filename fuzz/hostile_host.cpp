@@ -34,7 +34,6 @@
 #include "host/native_call_context.h"
 #include "host/natives.h"
 #include "taxi/mission_state.h"
-#include "taxi/random_engines.h"
 #include "taxi/tick.h"
 
 namespace {
@@ -218,8 +217,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host = HostRecord{};
     clockMs = provider.ConsumeIntegral<std::uint32_t>();
     mission = MissionState{};
-    jobRandom.seed(provider.ConsumeIntegral<std::uint32_t>());
-    tipRandom.seed(provider.ConsumeIntegral<std::uint32_t>());
+    mission.jobRandom.seed(provider.ConsumeIntegral<std::uint32_t>());
+    mission.tipRandom.seed(provider.ConsumeIntegral<std::uint32_t>());
     onGameStart();
     for (int frame = 0; frame < kMostFrames && provider.remaining_bytes() > 0; ++frame) {
         stepClock();

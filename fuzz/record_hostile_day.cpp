@@ -23,7 +23,6 @@
 #include "sim/world/models.h"
 #include "sim/world/world_helpers.h"
 #include "taxi/mission_state.h"
-#include "taxi/random_engines.h"
 #include "taxi/tick.h"
 
 namespace {
@@ -118,8 +117,8 @@ int main(int argc, char** argv) {
     mission = MissionState{};
     recordUnsigned(kJobSeed);
     recordUnsigned(kTipSeed);
-    jobRandom.seed(kJobSeed);
-    tipRandom.seed(kTipSeed);
+    mission.jobRandom.seed(kJobSeed);
+    mission.tipRandom.seed(kTipSeed);
     onGameStart();
     Autopilot pilot;
     int frame = 0;

@@ -1,7 +1,6 @@
 #include "hud/meter_panel.h"
 
 #include "hud/draw.h"
-#include "hud/text_line.h"
 
 namespace {
 constexpr float kValueColumnDx = 0.11f;
@@ -9,28 +8,12 @@ constexpr float kAmountColumnDx = 0.06f;
 constexpr float kHeaderDy = 0.05f;
 constexpr float kRowStep = 0.025f;
 
-// The meter's figures, each kept until what it shows changes.
-struct MeterLines {
-    KeptLine passengersOnly;  // "3 passengers", before any fare is metered
-    KeptLine passengers;
-    KeptLine baseFare;
-    KeptLine distanceFare;
-    KeptLine distance;
-    KeptLine slowTrafficFare;
-    KeptLine slowTrafficClock;
-    KeptLine weekdaySurcharge;
-    KeptLine nightSurcharge;
-    KeptLine total;
-    KeptLine tip;
-};
-MeterLines meterLines;
-
 const char* dollars(KeptLine& kept, float amount) {
     return keptText(kept, hundredthsShown(amount), [amount](TextLine& line) { formatInto(line, "${:.2f}", amount); });
 }
 }  // namespace
 
-void drawMeter(const HudView& hud, PanelOrigin origin, const MeterValues& meter) {
+void drawMeter(const HudView& hud, PanelOrigin origin, const MeterValues& meter, MeterLines& lines) {
     const float scale = hud.textScale;
     const float labelX = origin.x;
     const float valueX = labelX + kValueColumnDx;
@@ -41,7 +24,7 @@ void drawMeter(const HudView& hud, PanelOrigin origin, const MeterValues& meter)
 
     if (meter.baseFare == 0.0f) {
         setLightBlue();
-        drawText(labelX, row, scale, keptText(meterLines.passengersOnly, passengers, [passengers](TextLine& line) {
+        drawText(labelX, row, scale, keptText(lines.passengersOnly, passengers, [passengers](TextLine& line) {
                      formatInto(line, "{} passengers", passengers);
                  }));
         return;
@@ -53,44 +36,44 @@ void drawMeter(const HudView& hud, PanelOrigin origin, const MeterValues& meter)
     drawText(labelX, row, scale, "passengers:");
     setLightBlue();
     drawText(valueX, row, scale,
-             keptText(meterLines.passengers, passengers, [passengers](TextLine& line) { formatInto(line, "{}", passengers); }));
-    drawText(amountX, row, scale, dollars(meterLines.baseFare, meter.baseFare));
+             keptText(lines.passengers, passengers, [passengers](TextLine& line) { formatInto(line, "{}", passengers); }));
+    drawText(amountX, row, scale, dollars(lines.baseFare, meter.baseFare));
 
     row += kRowStep;
     drawText(labelX, row, scale, "distance:");
-    if (meter.distanceFare > 0.0f) drawText(amountX, row, scale, dollars(meterLines.distanceFare, meter.distanceFare));
+    if (meter.distanceFare > 0.0f) drawText(amountX, row, scale, dollars(lines.distanceFare, meter.distanceFare));
     setLightBlue();
     const double miles = meter.distanceMiles;
-    drawText(valueX, row, scale, keptText(meterLines.distance, hundredthsShown(miles), [miles](TextLine& line) {
+    drawText(valueX, row, scale, keptText(lines.distance, hundredthsShown(miles), [miles](TextLine& line) {
                  formatInto(line, "{:.2f}mi", miles);
              }));
 
     row += kRowStep;
     drawText(labelX, row, scale, "slow traffic:");
-    if (meter.slowTrafficFare > 0.0f) drawText(amountX, row, scale, dollars(meterLines.slowTrafficFare, meter.slowTrafficFare));
+    if (meter.slowTrafficFare > 0.0f) drawText(amountX, row, scale, dollars(lines.slowTrafficFare, meter.slowTrafficFare));
     setLightBlue();
     // m:ss of whole seconds
     const std::uint32_t seconds = meter.slowTrafficMs / 1000u;
-    drawText(valueX, row, scale, keptText(meterLines.slowTrafficClock, seconds, [seconds](TextLine& line) {
+    drawText(valueX, row, scale, keptText(lines.slowTrafficClock, seconds, [seconds](TextLine& line) {
                  formatInto(line, "{}:{:02d}", seconds / 60u, seconds % 60u);
              }));
 
     row += kRowStep;
     if (meter.weekdaySurcharge != 0.0f) {
         drawText(labelX, row, scale, "+ Weekday");
-        drawText(amountX, row, scale, dollars(meterLines.weekdaySurcharge, meter.weekdaySurcharge));
+        drawText(amountX, row, scale, dollars(lines.weekdaySurcharge, meter.weekdaySurcharge));
     } else if (meter.nightSurcharge != 0.0f) {
         drawText(labelX, row, scale, "+ Night");
-        drawText(amountX, row, scale, dollars(meterLines.nightSurcharge, meter.nightSurcharge));
+        drawText(amountX, row, scale, dollars(lines.nightSurcharge, meter.nightSurcharge));
     }
 
     row += kRowStep;
     drawText(labelX, row, scale, "fare:");
     setLightRed();
-    drawText(valueX, row, scale, dollars(meterLines.total, meter.total));
+    drawText(valueX, row, scale, dollars(lines.total, meter.total));
     if (meter.tip != 0) {
         setYellow();
         const std::int32_t tip = meter.tip;
-        drawText(amountX, row, scale, keptText(meterLines.tip, tip, [tip](TextLine& line) { formatInto(line, "+${:0d}", tip); }));
+        drawText(amountX, row, scale, keptText(lines.tip, tip, [tip](TextLine& line) { formatInto(line, "+${:0d}", tip); }));
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "hud/hud_view.h"
+#include "hud/text_line.h"
 
 // What the meter shows of a fare.
 struct MeterValues {
@@ -20,4 +21,19 @@ struct MeterValues {
     std::int32_t tip = 0;          // whole dollars; left out while 0
 };
 
-void drawMeter(const HudView& hud, PanelOrigin origin, const MeterValues& meter);
+// The meter's figures, each kept until what it shows changes.
+struct MeterLines {
+    KeptLine passengersOnly;  // "3 passengers", before any fare is metered
+    KeptLine passengers;
+    KeptLine baseFare;
+    KeptLine distanceFare;
+    KeptLine distance;
+    KeptLine slowTrafficFare;
+    KeptLine slowTrafficClock;
+    KeptLine weekdaySurcharge;
+    KeptLine nightSurcharge;
+    KeptLine total;
+    KeptLine tip;
+};
+
+void drawMeter(const HudView& hud, PanelOrigin origin, const MeterValues& meter, MeterLines& lines);

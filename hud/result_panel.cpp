@@ -1,7 +1,6 @@
 #include "hud/result_panel.h"
 
 #include "hud/draw.h"
-#include "hud/text_line.h"
 
 namespace {
 // Fixed screen positions, independent of the job panel's origin.
@@ -16,22 +15,12 @@ constexpr float kRevenueY = 0.90f;
 constexpr float kDistanceY = 0.93f;
 constexpr float kTipsY = 0.96f;
 
-// The day's totals, each kept until what it shows changes.
-struct ResultLines {
-    KeptLine fares;
-    KeptLine passengers;
-    KeptLine revenue;
-    KeptLine miles;
-    KeptLine tips;
-};
-ResultLines resultLines;
-
 const char* count(KeptLine& kept, std::int32_t value) {
     return keptText(kept, value, [value](TextLine& line) { formatInto(line, "{}", value); });
 }
 }  // namespace
 
-void drawResult(const HudView& hud, const ResultValues& result) {
+void drawResult(const HudView& hud, const ResultValues& result, ResultLines& lines) {
     const float scale = hud.textScale;
     drawBox(kBoxCentreX, kBoxCentreY, kPanelBoxWidth, kPanelBoxHeight, kPanelBoxAlpha);
     if (result.completed) {
@@ -42,23 +31,23 @@ void drawResult(const HudView& hud, const ResultValues& result) {
         drawText(kLabelX, kHeadingY, scale, "Fare lost :(");
     }
     drawText(kLabelX, kFaresY, scale, "today:");
-    drawText(kValueX, kFaresY, scale, count(resultLines.fares, result.fares));
+    drawText(kValueX, kFaresY, scale, count(lines.fares, result.fares));
     drawText(kLabelX, kPassengersY, scale, "passengers:");
-    drawText(kValueX, kPassengersY, scale, count(resultLines.passengers, result.passengers));
+    drawText(kValueX, kPassengersY, scale, count(lines.passengers, result.passengers));
     drawText(kLabelX, kRevenueY, scale, "revenue:");
     const float revenue = result.revenue;
-    drawText(kValueX, kRevenueY, scale, keptText(resultLines.revenue, hundredthsShown(revenue), [revenue](TextLine& line) {
+    drawText(kValueX, kRevenueY, scale, keptText(lines.revenue, hundredthsShown(revenue), [revenue](TextLine& line) {
                  formatInto(line, "${:.2f}", revenue);
              }));
     drawText(kLabelX, kDistanceY, scale, "distance:");
     const double miles = result.miles;
-    drawText(kValueX, kDistanceY, scale, keptText(resultLines.miles, hundredthsShown(miles), [miles](TextLine& line) {
+    drawText(kValueX, kDistanceY, scale, keptText(lines.miles, hundredthsShown(miles), [miles](TextLine& line) {
                  formatInto(line, "{:.2f}mi", miles);
              }));
     if (result.tips > 0) {
         drawText(kLabelX, kTipsY, scale, "tips:");
         const std::int32_t tips = result.tips;
         drawText(kValueX, kTipsY, scale,
-                 keptText(resultLines.tips, tips, [tips](TextLine& line) { formatInto(line, "${:0d}", tips); }));
+                 keptText(lines.tips, tips, [tips](TextLine& line) { formatInto(line, "${:0d}", tips); }));
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "hud/hud_view.h"
+#include "hud/text_line.h"
 
 struct ResultValues {
     bool completed = false;        // "Fare completed!" in yellow, else "Fare lost :(" in light red
@@ -14,4 +15,13 @@ struct ResultValues {
     std::int32_t tips = 0;         // whole dollars; the line is left out while there are none
 };
 
-void drawResult(const HudView& hud, const ResultValues& result);
+// The day's totals, each kept until what it shows changes.
+struct ResultLines {
+    KeptLine fares;
+    KeptLine passengers;
+    KeptLine revenue;
+    KeptLine miles;
+    KeptLine tips;
+};
+
+void drawResult(const HudView& hud, const ResultValues& result, ResultLines& lines);

@@ -3,6 +3,8 @@
 // review, its score and its tip.
 #include <cstdint>
 
+#include "hud/text_line.h"
+
 // Where the panel and its lines sit, in screen fractions.
 struct ReviewLayout {
     float panelX = 0.008f;      // label column, and the box's left edge before the inset
@@ -30,4 +32,18 @@ struct ReviewValues {
     std::int32_t tip = 0;
 };
 
-void drawReview(const ReviewLayout& layout, const ReviewValues& review);
+// The value of each line, kept until it changes.
+struct ReviewLines {
+    KeptLine carCondition;
+    KeptLine drivingSkill;
+    KeptLine carCleanliness;
+    KeptLine vip;
+    KeptLine wealthGap;
+    KeptLine policeDribble;
+    KeptLine timeBonus;
+    KeptLine distanceBonus;
+    KeptLine score;
+    KeptLine tip;
+};
+
+void drawReview(const ReviewLayout& layout, const ReviewValues& review, ReviewLines& lines);

@@ -32,10 +32,10 @@ ResultValues resultValues() {
 void showTitle() { drawTitle(mission.hud, panelOrigin()); }
 void showHint(const char* text) { drawHint(mission.hud, panelOrigin(), text); }
 void showQuitHint() { drawQuitHint(mission.hud, panelOrigin()); }
-void showMeter() { drawMeter(mission.hud, panelOrigin(), meterValues()); }
+void showMeter() { drawMeter(mission.hud, panelOrigin(), meterValues(), mission.hudLines.meter); }
 
 void showResult() {
-    drawResult(mission.hud, resultValues());
+    drawResult(mission.hud, resultValues(), mission.hudLines.result);
     mission.trip.review.draw();
 }
 

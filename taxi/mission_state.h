@@ -1,12 +1,15 @@
 #pragma once
-// The job's single record: its state, its tuning and the HUD's view. One
-// static instance, `mission`, built at load; every handler works on it. A
-// plain value: `mission = MissionState{}` puts it back as it was at load.
+// The job's single record: its state, its tuning, the HUD's view with the
+// texts its panels keep, and its two random engines. One static instance,
+// `mission`, built at load; every handler works on it. A plain value:
+// resetMission puts all of it back as it was at load.
 #include <cstdint>
+#include <random>
 #include <type_traits>
 
 #include "host/host_types.h"
 #include "hud/hud_view.h"
+#include "hud/panel_lines.h"
 #include "taxi/mission_settings.h"
 #include "taxi/passenger_list.h"
 #include "taxi/place_name.h"
@@ -46,6 +49,9 @@ struct MissionState {
     bool greeted = false;               // the waiting passenger has greeted the driver
     DayTotals dayTotals{};
     MissionSettings settings;           // tuning: defaults at load, only read afterwards
+    PanelLines hudLines;                // the panels' figures, each kept until what it shows changes
+    std::mt19937 jobRandom;             // the search, the companions, the destination and the chatter
+    std::mt19937 tipRandom;             // the tips, and nothing else
 };
 
 // The hooks stay live while the process exits, so the record must have
@@ -53,3 +59,8 @@ struct MissionState {
 static_assert(std::is_trivially_destructible_v<MissionState>);
 
 extern MissionState mission;
+
+// Puts the whole record back as it was at load, the engines seeded with
+// these values (at load each takes one from the platform's random device).
+// The trip record's constructor asks the host for the day and the hour.
+void resetMission(std::uint32_t jobSeed, std::uint32_t tipSeed);

@@ -6,9 +6,10 @@
 #include "host/natives.h"
 #include "hud/review_panel.h"
 #include "taxi/host_reading.h"
+#include "taxi/mission_state.h"
 #include "taxi/numeric.h"
-#include "taxi/random_engines.h"
 #include "taxi/trip.h"
+#include "taxi/uniform_draw.h"
 
 namespace {
 constexpr std::int32_t kFullHealth = 1000;
@@ -68,10 +69,11 @@ void TripReview::evaluate() {
                       static_cast<float>(wealthGap) + static_cast<float>(timeBonus) +
                       static_cast<float>(distanceBonus) + static_cast<float>(policeDribble);
     score = truncateToInt(sum);
-    tip = score <= 0 ? 0 : drawUniform(tipRandom, truncateToInt(static_cast<float>(score) * kLowestTipShare), score);
+    tip = score <= 0 ? 0 : drawUniform(mission.tipRandom, truncateToInt(static_cast<float>(score) * kLowestTipShare), score);
 }
 
 void TripReview::draw() const {
     drawReview(panel, {truncateToInt(carCondition), truncateToInt(drivingSkill), truncateToInt(carCleanliness), vip,
-                       wealthGap, policeDribble, timeBonus, distanceBonus, score, tip});
+                       wealthGap, policeDribble, timeBonus, distanceBonus, score, tip},
+               mission.hudLines.review);
 }

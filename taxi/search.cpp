@@ -11,7 +11,7 @@
 #include "taxi/keys.h"
 #include "taxi/mission_state.h"
 #include "taxi/ped_orders.h"
-#include "taxi/random_engines.h"
+#include "taxi/uniform_draw.h"
 
 namespace {
 constexpr std::int32_t kShortestSearchWaitMs = 3;
@@ -83,7 +83,7 @@ void searchFrame() {
     const std::uint32_t now = readHostTimeMs();
     if (isBefore(now, mission.nextSearchTime, static_cast<std::uint32_t>(mission.settings.searchIntervalMaxMs))) return;
     mission.nextSearchTime =
-        now + static_cast<std::uint32_t>(drawUniform(jobRandom, kShortestSearchWaitMs, mission.settings.searchIntervalMaxMs));
+        now + static_cast<std::uint32_t>(drawUniform(mission.jobRandom, kShortestSearchWaitMs, mission.settings.searchIntervalMaxMs));
     mission.pickupWaitUntil = 0;
     attemptSearch();
 }
@@ -116,7 +116,7 @@ void addCompanions(PedHandle lead) {
     for (std::int32_t seat = 0; seat < seats; ++seat) {
         if (IsVehicleSeatFree(mission.taxi, seat)) ++freeSeats;
     }
-    const std::int32_t slots = freeSeats >= 2 ? drawUniform(jobRandom, 0, freeSeats - 1) : 0;
+    const std::int32_t slots = freeSeats >= 2 ? drawUniform(mission.jobRandom, 0, freeSeats - 1) : 0;
 
     float offset = kFirstFollowOffset;
     for (std::int32_t slot = 0; slot < slots; ++slot) {

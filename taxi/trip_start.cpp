@@ -4,8 +4,8 @@
 #include "host/natives.h"
 #include "taxi/mission_state.h"
 #include "taxi/numeric.h"
-#include "taxi/random_engines.h"
 #include "taxi/speech.h"
+#include "taxi/uniform_draw.h"
 
 namespace {
 constexpr std::int32_t kAreaDrawHigh = 10;
@@ -31,7 +31,7 @@ IntRange around(float centre, std::int32_t halfSide) {
 }
 
 DestinationArea chooseArea(Vec3 taxi) {
-    if (drawUniform(jobRandom, 1, kAreaDrawHigh) > mission.settings.destBoxThreshold) {
+    if (drawUniform(mission.jobRandom, 1, kAreaDrawHigh) > mission.settings.destBoxThreshold) {
         return {{mission.settings.destBoxXMin, mission.settings.destBoxXMax}, {mission.settings.destBoxYMin, mission.settings.destBoxYMax}};
     }
     return {around(taxi.x, mission.settings.destNearRange), around(taxi.y, mission.settings.destNearRange)};
@@ -41,8 +41,8 @@ Vec3 drawDestination(Vec3 taxi) {
     const DestinationArea area = chooseArea(taxi);
     Vec3 node;
     for (int attempt = 1; attempt <= kMostDestinationAttempts; ++attempt) {
-        const auto x = static_cast<float>(drawUniform(jobRandom, area.x.low, area.x.high));
-        const auto y = static_cast<float>(drawUniform(jobRandom, area.y.low, area.y.high));
+        const auto x = static_cast<float>(drawUniform(mission.jobRandom, area.x.low, area.x.high));
+        const auto y = static_cast<float>(drawUniform(mission.jobRandom, area.y.low, area.y.high));
         GetClosestPathNode(x, y, 0.0f, &node);
         float distance = 0.0f;
         GetDistance2D(node.x, node.y, taxi.x, taxi.y, &distance);

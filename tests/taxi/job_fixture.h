@@ -17,7 +17,6 @@
 #include "sim/world/world_helpers.h"
 #include "taxi/keys.h"
 #include "taxi/mission_state.h"
-#include "taxi/random_engines.h"
 #include "taxi/tick.h"
 
 inline constexpr ModelId kTaxiModel = sim_models::kTaxis[2];
@@ -25,6 +24,8 @@ inline constexpr ModelId kWalkerModel = sim_models::kOrdinaryPeds[0];
 
 class JobTest : public ::testing::Test {
 public:
+    static constexpr JobSeeds kSeeds{5, 6};
+
     SimWorld world{11};
     VehicleHandle taxi = 0;
     Autopilot pilot;
@@ -34,7 +35,7 @@ public:
         world.clockMs = 1'000'000;
         taxi = spawnVehicle(world, onStreet(0.0f, 20.0f), 0.0f, kTaxiModel, 3);
         putPlayerInVehicle(world, taxi);
-        startJobSession(world, {5, 6});
+        startJobSession(world, kSeeds);
     }
     void TearDown() override { endJobSession(); }
 
@@ -47,8 +48,7 @@ public:
         world = SimWorld(seed);
         world.ambientPeds = 0;
         attachSimHost(world);
-        mission = MissionState{};
-        jobRandom.seed(seed);
+        resetMission(seed, kSeeds.tip);
         taxi = spawnVehicle(world, onStreet(0.0f, 20.0f), 0.0f, kTaxiModel, seats);
         putPlayerInVehicle(world, taxi);
     }

@@ -110,7 +110,7 @@ TEST_F(JobTest, ThreePassengersOneDiesAllAreReleased) {
     spawnWalker(4.0f, 38.0f);
     spawnWalker(5.0f, 44.0f);
     spawnWalker(3.0f, 47.0f);
-    jobRandom.seed(1);  // draws two companions
+    mission.jobRandom.seed(1);  // draws two companions
     startJob();
     frame();
     ASSERT_EQ(mission.passengers.size(), 3u);

@@ -16,7 +16,7 @@ TEST_F(PaidFare, FromSearchToPaymentAndBackToSearching) {
     // Two pedestrians stand on the pavement just ahead of the taxi.
     spawnWalker(4.0f, 38.0f);
     spawnWalker(5.0f, 44.0f);
-    jobRandom.seed(1);
+    mission.jobRandom.seed(1);
     const std::int64_t moneyBefore = world.money;
     startJob();
 

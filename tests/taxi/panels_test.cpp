@@ -229,3 +229,26 @@ TEST_F(Panels, ReviewPanelLinesStepDownFromTheTitle) {
 }
 
 }  // namespace
+
+// Putting the job back as it was at load takes the panels' kept texts and
+// both engines with the record: the next session draws and deals as a fresh
+// one does, whatever the last one showed.
+TEST_F(Panels, ResettingTheJobResetsItsKeptTextsAndEngines) {
+    mission.trip = weekdayTrip();
+    showMeter();
+    showResult();
+    ASSERT_NE(mission.hudLines.meter.total.shown, kUnknownShown);
+    ASSERT_NE(mission.hudLines.result.fares.shown, kUnknownShown);
+    ASSERT_NE(mission.hudLines.review.score.shown, kUnknownShown);
+    mission.jobRandom.discard(3);
+    mission.tipRandom.discard(5);
+
+    resetMission(7, 8);
+    EXPECT_FALSE(mission.active);
+    EXPECT_EQ(mission.trip.passengerCount, 0u);
+    EXPECT_EQ(mission.hudLines.meter.total.shown, kUnknownShown);
+    EXPECT_EQ(mission.hudLines.result.fares.shown, kUnknownShown);
+    EXPECT_EQ(mission.hudLines.review.score.shown, kUnknownShown);
+    EXPECT_EQ(mission.jobRandom, std::mt19937(7));
+    EXPECT_EQ(mission.tipRandom, std::mt19937(8));
+}

@@ -181,7 +181,7 @@ TEST_F(Review, TipsStayWithinThirtyPercentOfTheScoreAndTheScore) {
         std::int32_t seenLow = c.score;
         std::int32_t seenHigh = 0;
         for (std::uint32_t seed = 0; seed < 300; ++seed) {
-            tipRandom.seed(seed);
+            mission.tipRandom.seed(seed);
             ReviewInputs in;
             in.dirt = 13.0f - static_cast<float>(c.score);  // 3 skill + 1 condition + 3 vip + (6 - dirt)
             const std::int32_t tip = evaluate(in).tip;

@@ -221,7 +221,7 @@ TEST_F(Search, ALeadTheSearchFindsAgainIsListedOnce) {
 
 TEST_F(Search, CompanionOffsetsStepDownFromOneAndAHalf) {
     for (const float y : {38.0f, 40.0f, 42.0f, 44.0f}) spawnWalker(4.0f, y);
-    jobRandom.seed(1);
+    mission.jobRandom.seed(1);
     startJob();
     frame();
     ASSERT_EQ(mission.passengers.size(), 3u);

@@ -162,7 +162,7 @@ TEST_F(TripStart, ChatterDrawsSpeakerContextAndGapInTurn) {
     setPassengers(riders);
     startFresh();
     constexpr std::uint32_t kSeed = 3;
-    jobRandom.seed(kSeed);
+    mission.jobRandom.seed(kSeed);
     std::mt19937 mirror(kSeed);
     const auto draw = [&mirror](std::int32_t low, std::int32_t high) {
         return std::uniform_int_distribution<std::int32_t>(low, high)(mirror);
