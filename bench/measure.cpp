@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bench/allocation_count.h"
-#include "taxi/tick.h"
+#include "sim/session/job_session.h"
 
 FrameTotals measureFrames(Play& play, const Scenario& scenario, int frames) {
     using Clock = std::chrono::steady_clock;
@@ -15,7 +15,7 @@ FrameTotals measureFrames(Play& play, const Scenario& scenario, int frames) {
         const std::size_t allocationsBefore = countedAllocations();
         setAllocationCounting(true);
         const Clock::time_point start = Clock::now();
-        onFrame();
+        runJobFrame();
         const Clock::time_point end = Clock::now();
         setAllocationCounting(false);
         totals.allocations += countedAllocations() - allocationsBefore;

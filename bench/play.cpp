@@ -4,7 +4,6 @@
 #include "sim/world/city_map.h"
 #include "sim/world/models.h"
 #include "sim/world/world_helpers.h"
-#include "taxi/tick.h"
 
 namespace {
 constexpr std::uint32_t kWorldSeed = 11;
@@ -40,7 +39,7 @@ void afterFrame(Play& play) {
 
 void playFrame(Play& play) {
     stepWorld(play);
-    onFrame();
+    runJobFrame();
     afterFrame(play);
 }
 

@@ -4,13 +4,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/host_address_table.h"
+#include "sim/play/job_facts.h"
+#include "sim/session/job_session.h"
 #include "sim/world/city_map.h"
 #include "sim/world/models.h"
 #include "sim/world/world_helpers.h"
-#include "taxi/job_clock.h"
-#include "taxi/keys.h"
-#include "taxi/mission_state.h"
 
 namespace {
 constexpr std::size_t kFullTaxi = 3;
@@ -29,31 +27,23 @@ void playUntil(Play& play, Done done, const char* what) {
     throw std::runtime_error(std::string("the played game never reached ") + what);
 }
 
-bool playerInTaxi(Play& play) {
-    const SimPed* player = findPed(play.world, play.world.playerPed);
-    return player != nullptr && player->vehicle == play.taxi;
-}
-
-bool resultShown() {
-    return isBefore(readHostTimeMs(), mission.resultUntil, static_cast<std::uint32_t>(mission.settings.resultShowMs));
-}
-
 bool allAboard(Play& play) {
-    return std::all_of(mission.passengers.begin(), mission.passengers.end(), [&](PedHandle ped) {
+    const PassengerList& passengers = jobRecord().passengers;
+    return std::all_of(passengers.begin(), passengers.end(), [&](PedHandle ped) {
         const SimPed* p = findPed(play.world, ped);
         return p != nullptr && p->vehicle == play.taxi;
     });
 }
 
 bool fullMeter() {
-    const Trip& trip = mission.trip;
+    const Trip& trip = jobRecord().trip;
     return trip.passengerCount == kFullTaxi && trip.distanceFare > 0.0f && trip.slowTrafficFare > 0.0f &&
            trip.nightSurcharge != 0.0f;
 }
 
 void startTheJob(Play& play) {
-    playFrameWithKey(play, kStartKey);
-    if (!mission.active) throw std::runtime_error("the start key did not start the job");
+    playFrameWithKey(play, keys::kStart);
+    if (!jobRecord().active) throw std::runtime_error("the start key did not start the job");
 }
 
 void reachIdle(Play& play) { playFrame(play); }
@@ -77,10 +67,11 @@ void reachPickup(Play& play) {
         spawnPed(play.world, {x, y, city::surfaceHeight(x, y)}, sim_models::kOrdinaryPeds[i]);
     }
     startTheJob(play);
+    const MissionState& job = jobRecord();
     for (int frame = 0; frame < kMostFrames; ++frame) {
-        if (mission.passengers.size() == kFullTaxi && mission.greeted) return;
-        if (!mission.passengers.empty() && mission.passengers.size() < kFullTaxi) {
-            playFrameWithKey(play, kQuitKey);
+        if (job.passengers.size() == kFullTaxi && job.greeted) return;
+        if (!job.passengers.empty() && job.passengers.size() < kFullTaxi) {
+            playFrameWithKey(play, keys::kQuit);
         } else {
             playFrame(play);
         }
@@ -95,31 +86,24 @@ void reachRiding(Play& play) {
     reachPickup(play);
     play.world.hornPressed = true;
     playFrame(play);
-    playUntil(play, [&] { return mission.riding && allAboard(play); }, "a ride with everyone aboard");
+    playUntil(play, [&] { return jobRecord().riding && allAboard(play); }, "a ride with everyone aboard");
     play.autopilotDrives = true;
-    playUntil(play, [] { return mission.boardingClosed && fullMeter(); }, "a ride with the full meter");
+    playUntil(play, [] { return jobRecord().boardingClosed && fullMeter(); }, "a ride with the full meter");
 }
 
 // The ride goes on to the destination and is paid with a tip.
 void reachResult(Play& play) {
     reachRiding(play);
     playUntil(play, [&] { return !play.world.payments.empty(); }, "a paid fare");
-    if (mission.trip.review.tip == 0) throw std::runtime_error("the played fare earned no tip to show");
+    if (jobRecord().trip.review.tip == 0) throw std::runtime_error("the played fare earned no tip to show");
 }
 
-bool holdsIdle(Play&) { return !mission.active; }
-bool holdsOutOfTaxi(Play& play) { return mission.active && !playerInTaxi(play); }
-bool holdsSearching(Play& play) {
-    return mission.active && playerInTaxi(play) && !resultShown() && !mission.riding && mission.passengers.empty();
-}
-bool holdsPickup(Play& play) {
-    return mission.active && playerInTaxi(play) && !resultShown() && !mission.riding &&
-           mission.passengers.size() == kFullTaxi;
-}
-bool holdsRiding(Play& play) {
-    return mission.active && playerInTaxi(play) && !resultShown() && mission.riding && fullMeter();
-}
-bool holdsResult(Play& play) { return mission.active && playerInTaxi(play) && resultShown(); }
+bool holdsIdle(Play&) { return jobPhase() == JobPhase::idle; }
+bool holdsOutOfTaxi(Play&) { return jobPhase() == JobPhase::outOfTaxi; }
+bool holdsSearching(Play&) { return jobPhase() == JobPhase::searching; }
+bool holdsPickup(Play&) { return jobPhase() == JobPhase::pickup && jobRecord().passengers.size() == kFullTaxi; }
+bool holdsRiding(Play&) { return jobPhase() == JobPhase::riding && fullMeter(); }
+bool holdsResult(Play&) { return jobPhase() == JobPhase::fareResult; }
 }  // namespace
 
 const std::array<Scenario, 6> kScenarios = {{

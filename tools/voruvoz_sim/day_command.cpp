@@ -8,7 +8,6 @@
 #include "sim/play/day_script.h"
 #include "sim/session/job_session.h"
 #include "sim/world/world.h"
-#include "taxi/tick.h"
 #include "tools/voruvoz_sim/commands.h"
 #include "tools/voruvoz_sim/options.h"
 #include "trace/draw_trace.h"
@@ -40,7 +39,7 @@ int runDayCommand(int argc, char** argv) {
     run.timeline = stdout;
     run.trace = tracePath.empty() ? nullptr : &trace;
     run.timeFrames = options.frameTimes;
-    const DayOutcome outcome = runDay(world, onFrame, run);
+    const DayOutcome outcome = runDay(world, runJobFrame, run);
     endJobSession();
     printDayEnd(stdout, outcome);
     return dayComplete(outcome) ? 0 : 1;

@@ -3,13 +3,13 @@
 #include <string_view>
 
 #include "sim/play/autopilot.h"
+#include "sim/play/job_facts.h"
 #include "sim/play/narrator.h"
 #include "sim/session/job_session.h"
 #include "sim/world/city_map.h"
 #include "sim/world/models.h"
 #include "sim/world/world.h"
 #include "sim/world/world_helpers.h"
-#include "taxi/tick.h"
 #include "tools/voruvoz_sim/commands.h"
 #include "tools/voruvoz_sim/options.h"
 
@@ -52,14 +52,14 @@ int runFareCommand(int argc, char** argv) {
     bool paid = false;
     for (int frame = 1; frame <= kMostFrames; ++frame) {
         beginFrame(world, kSimFrameMs);
-        onFrame();
+        runJobFrame();
         for (const NarratedEvent& event : narrateFrame(narrator, world)) {
             std::printf("%8.3f s  frame %5d  %s\n", event.elapsedMs / 1000.0, frame, event.text.c_str());
         }
         if (everyFrame) printFrameLines(world, frame);
         paid = paid || !world.payments.empty();
         // Done once the result screen of the paid fare has given way to the search.
-        if (paid && narrator.hint == "Looking for passengers") break;
+        if (paid && narrator.hint == screen::kSearchHint) break;
         playAutopilot(pilot, world);
     }
     endJobSession();

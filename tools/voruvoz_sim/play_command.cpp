@@ -15,7 +15,6 @@
 #include "sim/session/job_session.h"
 #include "sim/soak/chaos.h"
 #include "sim/world/world.h"
-#include "taxi/tick.h"
 #include "tools/voruvoz_sim/commands.h"
 #include "tools/voruvoz_sim/options.h"
 #include "trace/draw_trace.h"
@@ -115,7 +114,7 @@ int runPlayCommand(int argc, char** argv) {
         holdKeys(play, world, keys);
         beginFrame(world, nextHandFrameMs(play));
         if (chaos) chaosBeforeJob(*chaos, world, noPilot);
-        onFrame();
+        runJobFrame();
         narrator.taxi = play.taxi;
         const std::vector<NarratedEvent> events = narrateFrame(narrator, world);
         TraceFrame frame = captureFrame(world, play.taxi);

@@ -14,7 +14,6 @@
 #include "sim/soak/fare_trace.h"
 #include "sim/soak/run_state.h"
 #include "sim/world/world.h"
-#include "taxi/tick.h"
 #include "tools/voruvoz_sim/commands.h"
 #include "tools/voruvoz_sim/options.h"
 #include "tools/voruvoz_sim/progress.h"
@@ -123,7 +122,7 @@ int runSoakCommand(int argc, char** argv) {
     ChaosRun run;
     startChaosRun(run, world, *faults, seed + 2);
     startJobSession(world, {seed, seed + 1});
-    const JobListeners job{onFrame, onGameStart};
+    const JobListeners job{runJobFrame, runGameStart};
 
     std::printf("voruvoz-sim soak: seed %u, %u fares, faults %s\n", seed, fares, faultList.c_str());
     std::fflush(stdout);  // before the progress lines on stderr
