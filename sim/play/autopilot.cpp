@@ -100,18 +100,20 @@ void playAutopilot(Autopilot& pilot, SimWorld& world) {
         brakeVehicle(world, pilot.taxi);
         return;
     }
-    if (!shows(world, "Looking for passengers")) pilot.cruiseTarget.reset();
+    const bool searching = shows(world, screen::kSearchHint);
+    const bool hornWanted = shows(world, screen::kHornHint);
+    if (!searching) pilot.cruiseTarget.reset();
 
-    if (shows(world, "Looking for passengers")) {
+    if (searching) {
         cruise(pilot, world, *taxi);
-    } else if (shows(world, "Pick up the passenger") || shows(world, "Sound the horn")) {
+    } else if (shows(world, screen::kDriveToPassengerHint) || hornWanted) {
         if (const auto passenger = routeBlip(world, true)) {
             driveTo(world, pilot.taxi, at, *passenger);  // the route ends at the kerb next to the passenger
         } else {
             brakeVehicle(world, pilot.taxi);
         }
-        if (shows(world, "Sound the horn") && std::fabs(taxi->speed) < kStandstill) world.hornPressed = true;
-    } else if (shows(world, "Go to destination")) {
+        if (hornWanted && std::fabs(taxi->speed) < kStandstill) world.hornPressed = true;
+    } else if (shows(world, screen::kDriveToDestinationHint)) {
         if (const auto destination = routeBlip(world, false)) {
             driveTo(world, pilot.taxi, at, *destination);
         } else {

@@ -53,8 +53,8 @@ PedHandle livingPassenger(const SimWorld& world, VehicleHandle vehicle) {
 void noteResult(DayScript& script, const SimWorld& world, const std::string& result) {
     if (result == screen::kPaid) {
         ++script.tally.paidFares;
-        script.tally.paidWithTip |= shownNumber(textAfter(world, "tip:", screen::kPanelLabelX)) > 0;
-        script.tally.paidWithCompanion |= shownNumber(textAfter(world, "passengers:", screen::kPanelLabelX)) >= 2;
+        script.tally.paidWithTip |= shownNumber(textAfter(world, screen::kTipLabel, screen::kPanelLabelX)) > 0;
+        script.tally.paidWithCompanion |= shownNumber(textAfter(world, screen::kPassengersLabel, screen::kPanelLabelX)) >= 2;
     } else if (result == screen::kLost) {
         script.tally.lost = true;
     }

@@ -16,8 +16,13 @@ inline constexpr std::int32_t kQuit = 14;   // Backspace: quits the search, give
 namespace screen {
 inline constexpr std::string_view kTitle = "Revi Voruvoz";
 inline constexpr std::string_view kSearchHint = "Looking for passengers";
-inline constexpr std::array<std::string_view, 3> kPickupHints = {"Pick up the passenger", "Sound the horn", "Wait..."};
-inline constexpr std::array<std::string_view, 2> kRideHints = {"Go to destination", "Stop"};
+inline constexpr std::string_view kDriveToPassengerHint = "Pick up the passenger";
+inline constexpr std::string_view kHornHint = "Sound the horn";  // the taxi is at the passenger
+inline constexpr std::string_view kWaitHint = "Wait...";         // after the horn, while the passengers board
+inline constexpr std::array<std::string_view, 3> kPickupHints = {kDriveToPassengerHint, kHornHint, kWaitHint};
+inline constexpr std::string_view kDriveToDestinationHint = "Go to destination";
+inline constexpr std::string_view kStopHint = "Stop";  // at the destination, until the taxi stands
+inline constexpr std::array<std::string_view, 2> kRideHints = {kDriveToDestinationHint, kStopHint};
 inline constexpr std::string_view kOutOfTaxiHint = "Get back on the car";
 inline constexpr std::string_view kPaid = "Fare completed!";
 inline constexpr std::string_view kLost = "Fare lost :(";
@@ -27,12 +32,21 @@ inline constexpr std::string_view kFareLabel = "fare:";
 inline constexpr std::string_view kTipPrefix = "+$";  // the tip beside the fare on the meter
 inline constexpr std::string_view kPassengersLabel = "passengers:";
 inline constexpr std::string_view kTipLabel = "tip:";  // the review's last line
-inline constexpr std::array<std::string_view, 5> kTotalsLabels = {"today:", "passengers:", "revenue:", "distance:",
-                                                                   "tips:"};
+inline constexpr std::string_view kFaresTodayLabel = "today:";
 inline constexpr std::string_view kRevenueLabel = "revenue:";
+inline constexpr std::string_view kDistanceLabel = "distance:";
+inline constexpr std::string_view kTipsLabel = "tips:";  // left out while there are none
+inline constexpr std::array<std::string_view, 5> kTotalsLabels = {kFaresTodayLabel, kPassengersLabel, kRevenueLabel,
+                                                                   kDistanceLabel, kTipsLabel};
 inline constexpr float kPanelLabelX = 0.008f;  // left edge of the labels of the job panel, the meter and the review
 inline constexpr float kResultLabelX = 0.76f;  // left edge of the result panel's labels
 }  // namespace screen
+
+// The speech contexts a passenger says at set moments of a fare.
+namespace speech {
+inline constexpr std::string_view kGreeting = "GENERIC_HI";  // the waiting passenger greets the driver
+inline constexpr std::string_view kThanks = "THANKS";        // a paid passenger thanks the driver
+}  // namespace speech
 
 // The fare rules, as the player is told them: per passenger a flag drop of
 // 2.50, at most 1.00 of surcharge (weekday rush hour 1.00 or night 0.50, never

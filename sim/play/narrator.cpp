@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr std::string_view kGreeting = "GENERIC_HI";
-constexpr std::string_view kThanks = "THANKS";
-
 bool isRideHint(std::string_view hint) {
     return std::find(screen::kRideHints.begin(), screen::kRideHints.end(), hint) != screen::kRideHints.end();
 }
@@ -24,16 +21,16 @@ Vec3 vehiclePosition(const SimWorld& world, VehicleHandle vehicle) {
 }
 
 std::string spokenLine(const SpeechLine& line) {
-    if (line.context == kGreeting) return fmt::format("ped {} greets the driver ({})", line.ped, line.context);
-    if (line.context == kThanks) return fmt::format("ped {} thanks the driver ({})", line.ped, line.context);
+    if (line.context == speech::kGreeting) return fmt::format("ped {} greets the driver ({})", line.ped, line.context);
+    if (line.context == speech::kThanks) return fmt::format("ped {} thanks the driver ({})", line.ped, line.context);
     return fmt::format("ped {} says {}", line.ped, line.context);
 }
 
 // The meter in the frame of a payment: the fare, and the tip beside it.
 std::string paymentLine(const SimWorld& world, std::int32_t amount) {
-    const std::string fare = textAfter(world, "fare:", screen::kPanelLabelX);
-    const std::string tip = textAfter(world, "fare:", screen::kPanelLabelX, 2);
-    if (tip.starts_with("+$")) return fmt::format("paid ${}: fare {} + tip {}", amount, fare, tip.substr(1));
+    const std::string fare = textAfter(world, screen::kFareLabel, screen::kPanelLabelX);
+    const std::string tip = textAfter(world, screen::kFareLabel, screen::kPanelLabelX, 2);
+    if (tip.starts_with(screen::kTipPrefix)) return fmt::format("paid ${}: fare {} + tip {}", amount, fare, tip.substr(1));
     return fmt::format("paid ${}: fare {}, no tip", amount, fare);
 }
 
@@ -101,8 +98,8 @@ std::vector<NarratedEvent> narrateFrame(Narrator& narrator, const SimWorld& worl
 
     for (; narrator.speechSeen < world.speech.size(); ++narrator.speechSeen) {
         const SpeechLine& line = world.speech[narrator.speechSeen];
-        const bool chatter = isRideHint(narrator.shownHint) && line.context != kThanks;
-        const auto kind = line.context == kGreeting ? TraceEventKind::greeting : TraceEventKind::note;
+        const bool chatter = isRideHint(narrator.shownHint) && line.context != speech::kThanks;
+        const auto kind = line.context == speech::kGreeting ? TraceEventKind::greeting : TraceEventKind::note;
         if (!chatter || narrator.tellChatter) tell(spokenLine(line), kind);
     }
 
@@ -120,9 +117,10 @@ std::vector<NarratedEvent> narrateFrame(Narrator& narrator, const SimWorld& worl
     if (!result.empty()) narrator.shownHint.clear();
     if (!result.empty() && result != narrator.result) {
         const auto shown = [&](std::string_view label) { return textAfter(world, label, screen::kResultLabelX); };
-        const std::string tips = shown("tips:");
-        tell(fmt::format("result: {} today {} fares, {} passengers, revenue {}, {}{}", result, shown("today:"),
-                         shown("passengers:"), shown("revenue:"), shown("distance:"),
+        const std::string tips = shown(screen::kTipsLabel);
+        tell(fmt::format("result: {} today {} fares, {} passengers, revenue {}, {}{}", result,
+                         shown(screen::kFaresTodayLabel), shown(screen::kPassengersLabel), shown(screen::kRevenueLabel),
+                         shown(screen::kDistanceLabel),
                          tips.empty() ? "" : fmt::format(", tips {}", tips)));
     }
     narrator.result = result;

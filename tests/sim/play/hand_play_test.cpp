@@ -131,11 +131,11 @@ TEST_F(HandPlayTest, AWholeFareIsPlayedWithTheKeysAlone) {
         keys.clear();
         if (hint == screen::kSearchHint) {
             keys = {taxi.speed < 6.0f ? sc::kUp : sc::kDown};
-        } else if (hint == screen::kPickupHints[0]) {
+        } else if (hint == screen::kDriveToPassengerHint) {
             if (const auto passenger = routeTarget(world, true)) keys = keysTowards(taxi, *passenger, 12.0f);
-        } else if (hint == screen::kPickupHints[1]) {
+        } else if (hint == screen::kHornHint) {
             keys = taxi.speed > 0.0f ? std::vector<std::int32_t>{sc::kDown} : std::vector<std::int32_t>{sc::kH};
-        } else if (hint == screen::kRideHints[0]) {
+        } else if (hint == screen::kDriveToDestinationHint) {
             if (const auto destination = routeTarget(world, false)) keys = keysTowards(taxi, *destination, 30.0f);
         } else if (taxi.speed > 0.0f) {
             keys = {sc::kDown};
