@@ -11,7 +11,7 @@
 #include "sim/play/narrator.h"
 #include "sim/play/screen_text.h"
 #include "sim/play/trace_recorder.h"
-#include "trace/clock_text.h"
+#include "viewer/clock_text.h"
 #include "trace/draw_trace.h"
 
 namespace {

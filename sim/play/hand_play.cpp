@@ -4,7 +4,7 @@
 
 #include "sim/play/day_script.h"
 #include "sim/world/hand_controls.h"
-#include "trace/held_keys.h"
+#include "viewer/held_keys.h"
 
 namespace {
 

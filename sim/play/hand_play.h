@@ -1,6 +1,6 @@
 #pragma once
 // The game played by hand, a frame at a time, from the keys a person holds
-// (trace/held_keys.h). The keys reach the world as the game passes them on:
+// (viewer/held_keys.h). The keys reach the world as the game passes them on:
 // every key held is down for the host's key command, which is all the job
 // reads of the keyboard, and H or Space sound the horn; the game itself
 // turns the arrows or WASD into driving or walking and a press of F into

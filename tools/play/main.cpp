@@ -28,7 +28,7 @@
 #include "tools/play/sdl_keys.h"
 #include "tools/render/city_scene.h"
 #include "trace/draw_trace.h"
-#include "trace/held_keys.h"
+#include "viewer/held_keys.h"
 
 namespace {
 

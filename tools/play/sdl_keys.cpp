@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "trace/held_keys.h"
+#include "viewer/held_keys.h"
 
 namespace {
 constexpr std::array<std::pair<SDL_Scancode, std::int32_t>, 13> kGameKeys = {{

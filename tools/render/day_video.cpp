@@ -13,7 +13,7 @@
 #include "tools/render/ink.h"
 #include "tools/render/screen_picture.h"
 #include "tools/render/video_pipe.h"
-#include "trace/clock_text.h"
+#include "viewer/clock_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "tools/render/ink.h"
 #include "tools/render/screen_picture.h"
-#include "trace/clock_text.h"
+#include "viewer/clock_text.h"
 
 namespace {
 

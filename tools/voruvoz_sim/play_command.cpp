@@ -18,7 +18,7 @@
 #include "tools/voruvoz_sim/commands.h"
 #include "tools/voruvoz_sim/options.h"
 #include "trace/draw_trace.h"
-#include "trace/held_keys.h"
+#include "viewer/held_keys.h"
 
 namespace {
 

@@ -15,8 +15,7 @@
 #include "sim/play/screen_text.h"
 #include "sim/session/job_session.h"
 #include "sim/world/world.h"
-#include "taxi/tick.h"
-#include "trace/held_keys.h"
+#include "viewer/held_keys.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ protected:
     void frame(const std::vector<std::int32_t>& keys) {
         holdKeys(play, world, keys);
         beginFrame(world, nextHandFrameMs(play));
-        onFrame();
+        runJobFrame();
     }
     SimPed& me() { return world.peds.at(world.playerPed); }
 

@@ -1,4 +1,4 @@
-#include "trace/held_keys.h"
+#include "viewer/held_keys.h"
 
 #include <charconv>
 

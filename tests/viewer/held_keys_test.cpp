@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "trace/held_keys.h"
+#include "viewer/held_keys.h"
 
 namespace {
 
