@@ -8,7 +8,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "job_fixture.h"
+#include "tests/taxi/job_fixture.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "host/natives.h"
 #include "sim/play/autopilot.h"
+#include "sim/session/job_session.h"
 #include "sim/world/city_map.h"
 #include "sim/world/models.h"
 #include "sim/world/world_helpers.h"
-#include "taxi/tick.h"
 #include "tests/sim/sim_fixture.h"
 
 namespace {
@@ -103,7 +103,7 @@ TEST_F(AutopilotTest, GetsBackIntoItsTaxi) {
 // game minutes each; the job's own draws decide how long exactly.
 TEST_F(AutopilotTest, PlaysTheJobToAPaidFare) {
     world.ambientPeds = 48;
-    onGameStart();
+    runGameStart();
     const VehicleHandle taxi = spawnVehicle(world, city::closestPathNode(0, 0), 0.0f, sim_models::kTaxis[2], 3);
     putPlayerInVehicle(world, taxi);
     Autopilot pilot;
@@ -114,7 +114,7 @@ TEST_F(AutopilotTest, PlaysTheJobToAPaidFare) {
     for (std::uint32_t t = 0; t < 20 * 60 * 1000 && !resultShown(); t += kSimFrameMs) {
         playAutopilot(pilot, world);
         beginFrame(world, kSimFrameMs);
-        onFrame();
+        runJobFrame();
     }
     ASSERT_TRUE(resultShown()) << "no fare completed in 20 game minutes";
     ASSERT_EQ(world.payments.size(), 1u);

@@ -14,7 +14,6 @@
 #include "sim/play/day_script.h"
 #include "sim/session/job_session.h"
 #include "sim/world/world.h"
-#include "taxi/tick.h"
 #include "trace/draw_trace.h"
 
 namespace {
@@ -47,7 +46,7 @@ TEST(ScriptedDay, PlaysEveryKindOfFareDrivingAlongAndTellsAndPicturesIt) {
     float longestStep = 0.0f;
     bool everOutOfTaxi = false;
     auto jobFrame = [&] {
-        onFrame();
+        runJobFrame();
         const Vec3 now = findVehicle(world, taxi)->position;
         longestStep = std::max(longestStep, std::hypot(now.x - last.x, now.y - last.y));
         last = now;
