@@ -3,51 +3,38 @@
 #include "hud/draw.h"
 
 namespace {
-// Fixed screen positions, independent of the job panel's origin.
-constexpr float kBoxCentreX = 0.87f;
-constexpr float kBoxCentreY = 0.89f;
-constexpr float kLabelX = 0.76f;
-constexpr float kValueX = 0.91f;
-constexpr float kHeadingY = 0.81f;
-constexpr float kFaresY = 0.84f;
-constexpr float kPassengersY = 0.87f;
-constexpr float kRevenueY = 0.90f;
-constexpr float kDistanceY = 0.93f;
-constexpr float kTipsY = 0.96f;
-
 const char* count(KeptLine& kept, std::int32_t value) {
     return keptText(kept, value, [value](TextLine& line) { formatInto(line, "{}", value); });
 }
 }  // namespace
 
-void drawResult(const HudView& hud, const ResultValues& result, ResultLines& lines) {
+void drawResult(const HudView& hud, const ResultLayout& layout, const ResultValues& result, ResultLines& lines) {
     const float scale = hud.textScale;
-    drawBox(kBoxCentreX, kBoxCentreY, kPanelBoxWidth, kPanelBoxHeight, kPanelBoxAlpha);
+    drawBox(layout.boxCentreX, layout.boxCentreY, kPanelBoxWidth, kPanelBoxHeight, kPanelBoxAlpha);
     if (result.completed) {
         setYellow();
-        drawText(kLabelX, kHeadingY, scale, "Fare completed!");
+        drawText(layout.labelX, layout.headingY, scale, "Fare completed!");
     } else {
         setLightRed();
-        drawText(kLabelX, kHeadingY, scale, "Fare lost :(");
+        drawText(layout.labelX, layout.headingY, scale, "Fare lost :(");
     }
-    drawText(kLabelX, kFaresY, scale, "today:");
-    drawText(kValueX, kFaresY, scale, count(lines.fares, result.fares));
-    drawText(kLabelX, kPassengersY, scale, "passengers:");
-    drawText(kValueX, kPassengersY, scale, count(lines.passengers, result.passengers));
-    drawText(kLabelX, kRevenueY, scale, "revenue:");
+    drawText(layout.labelX, layout.faresY, scale, "today:");
+    drawText(layout.valueX, layout.faresY, scale, count(lines.fares, result.fares));
+    drawText(layout.labelX, layout.passengersY, scale, "passengers:");
+    drawText(layout.valueX, layout.passengersY, scale, count(lines.passengers, result.passengers));
+    drawText(layout.labelX, layout.revenueY, scale, "revenue:");
     const float revenue = result.revenue;
-    drawText(kValueX, kRevenueY, scale, keptText(lines.revenue, hundredthsShown(revenue), [revenue](TextLine& line) {
-                 formatInto(line, "${:.2f}", revenue);
-             }));
-    drawText(kLabelX, kDistanceY, scale, "distance:");
+    drawText(layout.valueX, layout.revenueY, scale,
+             keptText(lines.revenue, hundredthsShown(revenue),
+                      [revenue](TextLine& line) { formatInto(line, "${:.2f}", revenue); }));
+    drawText(layout.labelX, layout.distanceY, scale, "distance:");
     const double miles = result.miles;
-    drawText(kValueX, kDistanceY, scale, keptText(lines.miles, hundredthsShown(miles), [miles](TextLine& line) {
-                 formatInto(line, "{:.2f}mi", miles);
-             }));
+    drawText(layout.valueX, layout.distanceY, scale,
+             keptText(lines.miles, hundredthsShown(miles), [miles](TextLine& line) { formatInto(line, "{:.2f}mi", miles); }));
     if (result.tips > 0) {
-        drawText(kLabelX, kTipsY, scale, "tips:");
+        drawText(layout.labelX, layout.tipsY, scale, "tips:");
         const std::int32_t tips = result.tips;
-        drawText(kValueX, kTipsY, scale,
+        drawText(layout.valueX, layout.tipsY, scale,
                  keptText(lines.tips, tips, [tips](TextLine& line) { formatInto(line, "${:0d}", tips); }));
     }
 }

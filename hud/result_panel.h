@@ -6,6 +6,21 @@
 #include "hud/hud_view.h"
 #include "hud/text_line.h"
 
+// Where the panel and its lines sit, in screen fractions: fixed places,
+// independent of the job panel's origin.
+struct ResultLayout {
+    float boxCentreX = 0.87f;
+    float boxCentreY = 0.89f;
+    float labelX = 0.76f;
+    float valueX = 0.91f;
+    float headingY = 0.81f;     // "Fare completed!" or "Fare lost :("
+    float faresY = 0.84f;
+    float passengersY = 0.87f;
+    float revenueY = 0.90f;
+    float distanceY = 0.93f;
+    float tipsY = 0.96f;
+};
+
 struct ResultValues {
     bool completed = false;        // "Fare completed!" in yellow, else "Fare lost :(" in light red
     std::int32_t fares = 0;        // paid fares today
@@ -24,4 +39,4 @@ struct ResultLines {
     KeptLine tips;
 };
 
-void drawResult(const HudView& hud, const ResultValues& result, ResultLines& lines);
+void drawResult(const HudView& hud, const ResultLayout& layout, const ResultValues& result, ResultLines& lines);

@@ -35,7 +35,7 @@ void showQuitHint() { drawQuitHint(mission.hud, panelOrigin()); }
 void showMeter() { drawMeter(mission.hud, panelOrigin(), meterValues(), mission.hudLines.meter); }
 
 void showResult() {
-    drawResult(mission.hud, resultValues(), mission.hudLines.result);
+    drawResult(mission.hud, mission.settings.resultPanel, resultValues(), mission.hudLines.result);
     mission.trip.review.draw();
 }
 

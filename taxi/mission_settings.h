@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "host/host_types.h"
+#include "hud/result_panel.h"
 
 struct MissionSettings {
     // ---- starting and quitting ----
@@ -44,4 +45,7 @@ struct MissionSettings {
     // ---- the job's panel ----
     float hudOriginX = 0.008f;  // screen fraction: left edge of the title, hints and meter
     float hudOriginY = 0.002f;  // screen fraction: top of the title
+
+    // ---- the result screen's panel ----
+    ResultLayout resultPanel;   // fixed places, independent of the origin above; the review's are the trip's
 };
