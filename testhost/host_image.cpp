@@ -78,16 +78,6 @@ bool protectCode(std::uint32_t offset) {
 
 int buildNumber(const HostLayout& layout) { return hostVersionOf(layout.fileVersion); }
 
-std::string layoutVersionsText() {
-    std::string text;
-    for (int row = 0; row < kLayoutCount; ++row) {
-        const char* joint = row == 0 ? "" : row + 1 == kLayoutCount ? " or " : ", ";
-        const FileVersionParts& v = kLayouts[row].fileVersion;
-        text += fmt::format("{}{}.{}.{}.{}", joint, v[0], v[1], v[2], v[3]);
-    }
-    return text;
-}
-
 std::string siteName(int site) { return fmt::format("site {} ({})", site + 1, kSites[site].name); }
 
 std::uintptr_t hostImageBase() { return reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr)); }

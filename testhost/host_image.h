@@ -20,8 +20,6 @@ inline const HostLayout& layoutOfFunction(int function) { return kLayouts[functi
 // The build's name in messages: its file version's parts run together
 // (1070).
 int buildNumber(const HostLayout& layout);
-// Every build's file version, for messages: "1.0.7.0 or 1.0.8.0".
-std::string layoutVersionsText();
 // A site in messages: "site 8 (game start)".
 std::string siteName(int site);
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 enum class SiteKind {
@@ -81,6 +82,18 @@ constexpr const HostLayout* layoutFor(const FileVersionParts& version) {
         if (layout.fileVersion == version) return &layout;
     }
     return nullptr;
+}
+
+// Every build's file version, for messages: "1.0.7.0 or 1.0.8.0".
+inline std::string layoutVersionsText() {
+    std::string text;
+    for (int row = 0; row < kLayoutCount; ++row) {
+        text += row == 0 ? "" : row + 1 == kLayoutCount ? " or " : ", ";
+        const FileVersionParts& v = kLayouts[row].fileVersion;
+        text += std::to_string(v[0]) + '.' + std::to_string(v[1]) + '.' + std::to_string(v[2]) + '.' +
+                std::to_string(v[3]);
+    }
+    return text;
 }
 
 // The highest offset of any build: the host region reaches past it.

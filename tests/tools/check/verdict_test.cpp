@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testhost/host_layouts.h"
 #include "tests/tools/check/game_image.h"
 #include "tools/voruvoz_check/verdict.h"
 
@@ -30,7 +31,8 @@ struct AnswerCase {
 // Each as the plug-in itself decides when it loads into the matching
 // replacement host (testhost-1070, -1080, -1081, -noversion and
 // --site-not-a-call in the Wine tests): the same version rule, build table
-// and call-site rule decide here.
+// and call-site rule decide here. The supported builds an unsupported
+// version is told of are the replacement host's, whose table is its own.
 class CheckAnswers : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(CheckAnswers, AreThePlugInsOwn) {
@@ -48,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The version's parts are joined without separators, so 0.10.7.0 reads 1070 too.
         AnswerCase{"join0_10_7_0", {FileVersion{0, 10, 7, 0}, kBuild1070}, 0, kRuns},
         AnswerCase{"version1081", {FileVersion{1, 0, 8, 1}, kBuild1080}, 1,
-                   std::string(kInert) + "file version 1.0.8.1 is not a supported build (1.0.7.0 or 1.0.8.0)"},
+                   std::string(kInert) + "file version 1.0.8.1 is not a supported build (" + layoutVersionsText() +
+                       ")"},
         AnswerCase{"noVersion", {std::nullopt}, 1, std::string(kInert) + "the executable has no version resource"},
         AnswerCase{"siteNotACall", {FileVersion{1, 0, 7, 0}, kBuild1070, 7}, 1,
                    std::string(kInert) + "site 8 (game start) holds a jump where this build has a call"},
