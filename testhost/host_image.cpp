@@ -36,6 +36,31 @@ constexpr bool sitesAreThePlugInsSites() {
 }
 static_assert(sitesAreThePlugInsSites(), "the host's call sites are named or called otherwise than the plug-in's");
 
+// What is written at each offset of every build: a site's call and ret, the
+// lookup routine's jump, the two variables. No two overlap, so laying out
+// one build never overwrites another's.
+constexpr bool buildsLieApart() {
+    struct Span {
+        std::uint32_t begin;
+        std::uint32_t end;
+    };
+    Span spans[kLayoutCount * (kSiteCount + 3)] = {};
+    int count = 0;
+    for (const HostLayout& l : kLayouts) {
+        for (const std::uint32_t site : l.sites) spans[count++] = {site, site + kLongestWrite};
+        spans[count++] = {l.lookupRoutine, l.lookupRoutine + static_cast<std::uint32_t>(kCallLength)};
+        spans[count++] = {l.currentScriptThread, l.currentScriptThread + 4};
+        spans[count++] = {l.clockMs, l.clockMs + 4};
+    }
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < i; ++j) {
+            if (spans[i].begin < spans[j].end && spans[j].begin < spans[i].end) return false;
+        }
+    }
+    return true;
+}
+static_assert(buildsLieApart(), "two builds' code or variables overlap in the host region");
+
 // The host functions the sites call: one small thunk each, on the region's
 // first page, clear of every build's offsets.
 constexpr std::uint32_t kFunctionThunksOffset = 0x1000;
