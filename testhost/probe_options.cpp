@@ -4,6 +4,37 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace {
+
+// The options that only switch something on, in the order of the usage line.
+constexpr struct {
+    std::string_view name;
+    bool ProbeOptions::*flag;
+} kSwitches[] = {
+    {"--second-mod", &ProbeOptions::secondMod},
+    {"--site-not-a-call", &ProbeOptions::siteNotACall},
+    {"--hostile-lookup", &ProbeOptions::hostileLookup},
+    {"--x87-single", &ProbeOptions::x87Single},
+    {"--hostile-mxcsr", &ProbeOptions::hostileMxcsr},
+    {"--handler-raises", &ProbeOptions::handlerRaises},
+    {"--nested-site", &ProbeOptions::nestedSite},
+    {"--copy-before", &ProbeOptions::copyBefore},
+    {"--copy-after", &ProbeOptions::copyAfter},
+    {"--runtime-dll-first", &ProbeOptions::runtimeDllFirst},
+};
+
+bool switchOn(std::string_view arg, ProbeOptions& options) {
+    for (const auto& option : kSwitches) {
+        if (arg == option.name) {
+            options.*option.flag = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool parseOptions(int argc, char** argv, ProbeOptions& options) {
     if (argc < 2) return false;
     options.scenario = argv[1];
@@ -13,27 +44,7 @@ bool parseOptions(int argc, char** argv, ProbeOptions& options) {
         const std::string_view arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
             options.frames = std::atoi(argv[++i]);
-        } else if (arg == "--second-mod") {
-            options.secondMod = true;
-        } else if (arg == "--site-not-a-call") {
-            options.siteNotACall = true;
-        } else if (arg == "--hostile-lookup") {
-            options.hostileLookup = true;
-        } else if (arg == "--x87-single") {
-            options.x87Single = true;
-        } else if (arg == "--hostile-mxcsr") {
-            options.hostileMxcsr = true;
-        } else if (arg == "--handler-raises") {
-            options.handlerRaises = true;
-        } else if (arg == "--nested-site") {
-            options.nestedSite = true;
-        } else if (arg == "--copy-before") {
-            options.copyBefore = true;
-        } else if (arg == "--copy-after") {
-            options.copyAfter = true;
-        } else if (arg == "--runtime-dll-first") {
-            options.runtimeDllFirst = true;
-        } else {
+        } else if (!switchOn(arg, options)) {
             return false;
         }
     }
@@ -41,9 +52,9 @@ bool parseOptions(int argc, char** argv, ProbeOptions& options) {
 }
 
 void printUsage(const char* program) {
-    std::fprintf(stderr,
-                 "usage: %s probe|fare [--frames N] [--second-mod] [--site-not-a-call] [--hostile-lookup] "
-                 "[--x87-single] [--hostile-mxcsr] [--handler-raises] [--nested-site] [--copy-before] "
-                 "[--copy-after] [--runtime-dll-first]\n",
-                 program);
+    std::fprintf(stderr, "usage: %s probe|fare [--frames N]", program);
+    for (const auto& option : kSwitches) {
+        std::fprintf(stderr, " [%.*s]", static_cast<int>(option.name.size()), option.name.data());
+    }
+    std::fprintf(stderr, "\n");
 }

@@ -13,9 +13,9 @@
 namespace {
 
 constexpr const char* kRuns = "the plug-in will run the taxi job in this game";
-constexpr HostBuild kBuild1070 = 1;
-constexpr HostBuild kBuild1080 = 2;
 constexpr const char* kInert = "the plug-in will load and stay inert: ";
+constexpr HostBuild kBuild1070 = 1;  // the builds as the plug-in's table numbers them
+constexpr HostBuild kBuild1080 = 2;
 
 void putU32(std::vector<std::uint8_t>& bytes, std::uint32_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::uint32_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
