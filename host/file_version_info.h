@@ -19,6 +19,6 @@ inline constexpr std::size_t kFixedFileInfoSize = 52;
 std::optional<FileVersion> fixedFileVersion(const std::uint8_t* block, std::size_t size);
 
 // The version as the plug-in tells the build by it (1.0.7.0 is 1070).
-inline HostVersion hostVersionOf(const FileVersion& version) {
+constexpr HostVersion hostVersionOf(const FileVersion& version) {
     return joinVersionParts(version[0], version[1], version[2], version[3]);
 }

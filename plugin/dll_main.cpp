@@ -25,7 +25,7 @@ void pluginStart() {
     CreateThread(nullptr, 0, idleThread, self, 0, nullptr);
 
     cacheHostAddresses();
-    if (hostVersionState == HostBuild::unsupported) return;
+    if (hostVersionState == kUnsupportedBuild) return;
     // The job is this copy's only if no other copy claimed it first.
     if (!claimJob()) return;
     // Listeners first: the first pass through a patched site finds them.

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -22,9 +21,7 @@ namespace {
 
 const HostLayout* supportedLayout() {
     const auto version = ownFileVersion();
-    if (version == std::array<std::uint16_t, 4>{1, 0, 7, 0}) return &kLayout1070;
-    if (version == std::array<std::uint16_t, 4>{1, 0, 8, 0}) return &kLayout1080;
-    return nullptr;
+    return version ? layoutFor(*version) : nullptr;
 }
 
 // Runs one call site the way the host's code reaches it; the functions after
@@ -47,7 +44,8 @@ int playDayCommand(int argc, char** argv) {
     }
     const HostLayout* layout = supportedLayout();
     if (layout == nullptr) {
-        std::fprintf(stderr, "testhost day: this executable is no supported host build (1.0.7.0 or 1.0.8.0)\n");
+        std::fprintf(stderr, "testhost day: this executable is no supported host build (%s)\n",
+                     layoutVersionsText().c_str());
         return 2;
     }
     std::ofstream trace;
@@ -58,7 +56,7 @@ int playDayCommand(int argc, char** argv) {
             return 2;
         }
         writeTraceHeader(trace, "seed " + std::to_string(options.seed) + ", voruvoz.dll in the replacement host " +
-                                    std::to_string(layout->build) + " under Wine");
+                                    std::to_string(buildNumber(*layout)) + " under Wine");
     }
     if (!prepareHostImage()) return 2;
 
@@ -71,7 +69,7 @@ int playDayCommand(int argc, char** argv) {
         std::fprintf(stderr, "testhost day: voruvoz.dll does not load (error %lu)\n", GetLastError());
         return 2;
     }
-    std::printf("testhost %d: voruvoz.dll loaded; a day of fares, seed %u\n", layout->build, options.seed);
+    std::printf("testhost %d: voruvoz.dll loaded; a day of fares, seed %u\n", buildNumber(*layout), options.seed);
     std::fflush(stdout);
     runSite(*layout, kGameStartSite);
 

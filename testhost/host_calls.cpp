@@ -2,7 +2,6 @@
 
 #include "host/natives.h"
 #include "sim/commands/command_table.h"
-#include "testhost/host_image.h"
 #include "testhost/sse_control.h"
 
 HostObservations observed;
@@ -29,8 +28,7 @@ std::uint32_t hostFunctionRan(int function) {
     observed.lastFunction = function;
     ++observed.functionRuns;
     ++observed.runsOfFunction[function];
-    const HostLayout& layout = function < kSiteCount ? kLayout1070 : kLayout1080;
-    observed.scriptThreadAtFunction = scriptThreadVariable(layout);
+    observed.scriptThreadAtFunction = scriptThreadVariable(layoutOfFunction(function));
     return hostFunctionResult(function);
 }
 

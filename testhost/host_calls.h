@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "host/native_call_context.h"
+#include "testhost/host_image.h"
 
 struct GeneralRegisters {
     std::uint32_t eax;
@@ -40,9 +41,9 @@ struct HostObservations {
     std::uint32_t lookupsWithHostThread = 0;
     std::uint32_t lookupsWithPluginThread = 0;  // a block inside the plug-in's image
     std::uint32_t lookupsWithOtherThread = 0;
-    int lastFunction = -1;  // layout * 8 + site of the host function that ran last
+    int lastFunction = -1;  // the number (functionNumber) of the host function that ran last
     std::uint32_t functionRuns = 0;
-    std::uint32_t runsOfFunction[16] = {};  // by layout * 8 + site
+    std::uint32_t runsOfFunction[kFunctionCount] = {};  // by function number
     void* scriptThreadAtFunction = nullptr;
     // Calls of the command handlers the lookup handed out.
     std::uint32_t handlerCalls = 0;
@@ -53,9 +54,8 @@ struct HostObservations {
 
 extern HostObservations observed;
 
-// The build whose variables the lookup and the host functions look at, and
-// the plug-in's image, once loaded.
-struct HostLayout;
+// The build whose variables the lookup looks at, and the plug-in's image,
+// once loaded.
 extern const HostLayout* runningLayout;
 extern std::uintptr_t pluginImageBegin;
 extern std::uintptr_t pluginImageEnd;

@@ -1,32 +1,27 @@
 #pragma once
 // The replacement host's executable image: a reserved region, first in the
 // image, that holds the host's call sites, its command lookup routine and
-// its two variables at the offsets of each supported build, exactly where
-// the real executables have them.
+// its two variables at the offsets of every build (host_layouts.h), exactly
+// where the real executables have them.
 #include <cstdint>
+#include <string>
 #include <vector>
 
-struct HostLayout {
-    int build;  // 1070 or 1080
-    // The eight call sites, in the order the plug-in hooks them.
-    std::uint32_t sites[8];
-    std::uint32_t lookupRoutine;
-    std::uint32_t currentScriptThread;
-    std::uint32_t clockMs;
-};
+#include "testhost/host_layouts.h"
 
-inline constexpr int kSiteCount = 8;
-inline constexpr int kFrameSite = 0;      // runs the plug-in's frame event
-inline constexpr int kGameStartSite = 7;  // runs its game-start event
-inline constexpr bool isAfterSite(int site) { return site == 4 || site == 5; }
-
-extern const HostLayout kLayout1070;
-extern const HostLayout kLayout1080;
-
-// The host functions behind the sites, numbered across both builds.
+// The host functions behind the sites, numbered across all builds: the
+// layout's row times kSiteCount plus the site.
+inline constexpr int kFunctionCount = kLayoutCount * kSiteCount;
 inline int functionNumber(const HostLayout& layout, int site) {
-    return (layout.build == kLayout1070.build ? 0 : kSiteCount) + site;
+    return static_cast<int>(&layout - kLayouts) * kSiteCount + site;
 }
+inline const HostLayout& layoutOfFunction(int function) { return kLayouts[function / kSiteCount]; }
+
+// The build's name in messages: its file version's parts run together
+// (1070).
+int buildNumber(const HostLayout& layout);
+// A site in messages: "site 8 (game start)".
+std::string siteName(int site);
 
 // Where the reserved region lies in this process.
 std::uintptr_t hostImageBase();
@@ -41,8 +36,8 @@ void* volatile& scriptThreadVariable(const HostLayout& layout);
 // is not.
 void* hostScriptThread();
 
-// Lays out the call sites, the lookup routines and the variables of both
-// builds (their addresses never collide), then makes the code pages
+// Lays out the call sites, the lookup routines and the variables of every
+// build (their addresses never collide), then makes the code pages
 // executable and read-only. False, with a message on stderr, when the image
 // is not laid out as the offsets need.
 bool prepareHostImage();

@@ -32,22 +32,17 @@
 // Prints one line per check and "checks <n> failed <k>"; exits 1 when a
 // check failed, 2 on a bad command line or image.
 //
-// Index:
-//   [SECTION] Options
-//   [SECTION] What the plug-in may and may not touch: sites, protections, the image
-//   [SECTION] One pass through a call site, registers and script thread checked
-//   [SECTION] The scene, the fare and another mod
-//   [SECTION] The run: load, patch, frames
+// The options are read in probe_options.cpp, each pass through a site is
+// run and checked in site_pass.cpp, what the plug-in may touch of the host
+// is checked in image_checks.cpp, and the other modules come from
+// other_mods.cpp; this file sets the scene and runs them in order.
 #include <windows.h>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -64,11 +59,14 @@
 #include "testhost/day_play.h"
 #include "testhost/exception_watch.h"
 #include "testhost/host_calls.h"
-#include "testhost/host_frame.h"
 #include "testhost/host_image.h"
+#include "testhost/image_checks.h"
 #include "testhost/memory_survey.h"
+#include "testhost/other_mods.h"
 #include "testhost/own_version.h"
+#include "testhost/probe_options.h"
 #include "testhost/process_detach.h"
+#include "testhost/site_pass.h"
 #include "testhost/sse_control.h"
 #include "testhost/x86_code.h"
 #include "testhost/x87_control.h"
@@ -91,292 +89,16 @@ constexpr struct {
 constexpr int kNestedFrameSiteFrame = 30;
 constexpr int kNestedGameStartFrame = 31;
 
-// [SECTION] Options
-
-struct Options {
-    std::string scenario;
-    int frames = 0;
-    bool secondMod = false;
-    bool siteNotACall = false;
-    bool hostileLookup = false;
-    bool x87Single = false;
-    bool hostileMxcsr = false;
-    bool handlerRaises = false;
-    bool nestedSite = false;
-    bool copyBefore = false;
-    bool copyAfter = false;
-    bool runtimeDllFirst = false;
-};
-
-bool parseOptions(int argc, char** argv, Options& options) {
-    if (argc < 2) return false;
-    options.scenario = argv[1];
-    if (options.scenario != "probe" && options.scenario != "fare") return false;
-    options.frames = options.scenario == "probe" ? 300 : 20000;
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc) {
-            options.frames = std::atoi(argv[++i]);
-        } else if (arg == "--second-mod") {
-            options.secondMod = true;
-        } else if (arg == "--site-not-a-call") {
-            options.siteNotACall = true;
-        } else if (arg == "--hostile-lookup") {
-            options.hostileLookup = true;
-        } else if (arg == "--x87-single") {
-            options.x87Single = true;
-        } else if (arg == "--hostile-mxcsr") {
-            options.hostileMxcsr = true;
-        } else if (arg == "--handler-raises") {
-            options.handlerRaises = true;
-        } else if (arg == "--nested-site") {
-            options.nestedSite = true;
-        } else if (arg == "--copy-before") {
-            options.copyBefore = true;
-        } else if (arg == "--copy-after") {
-            options.copyAfter = true;
-        } else if (arg == "--runtime-dll-first") {
-            options.runtimeDllFirst = true;
-        } else {
-            return false;
-        }
-    }
-    return options.frames > 0;
-}
-
-// [SECTION] What the plug-in may and may not touch: sites, protections, the image
-
-// The x87 control word the host thread runs with, from before the plug-in
-// loads: nothing the plug-in does may change it.
-std::uint16_t hostControlWord = 0;
-// The MXCSR every site is entered with and must give back.
-std::uint32_t siteMxcsr = kMxcsrDefault;
-// Passes through a site that the host's frame took an exception in.
-int passesAbandoned = 0;
-
 // A supported build drives its own sites and variables; any other version
-// drives both builds' so that nothing the plug-in could patch goes unseen.
-std::vector<const HostLayout*> layoutsFor(const std::optional<std::array<std::uint16_t, 4>>& version) {
-    if (version == std::array<std::uint16_t, 4>{1, 0, 7, 0}) return {&kLayout1070};
-    if (version == std::array<std::uint16_t, 4>{1, 0, 8, 0}) return {&kLayout1080};
-    return {&kLayout1070, &kLayout1080};
+// drives every build's, so that nothing the plug-in could patch goes unseen.
+std::vector<const HostLayout*> layoutsDriven(const HostLayout* supported) {
+    if (supported != nullptr) return {supported};
+    std::vector<const HostLayout*> all;
+    for (const HostLayout& layout : kLayouts) all.push_back(&layout);
+    return all;
 }
 
-std::uintptr_t regionOffset(std::size_t index) { return regionBegin() - hostImageBase() + index; }
-
-bool insideSite(const HostLayout* hooked, std::uintptr_t offset) {
-    if (hooked == nullptr) return false;
-    for (const std::uint32_t site : hooked->sites) {
-        if (offset >= site && offset < site + kCallLength) return true;
-    }
-    return false;
-}
-
-bool isClockByte(std::uintptr_t offset) {
-    for (const HostLayout* l : {&kLayout1070, &kLayout1080}) {
-        if (offset >= l->clockMs && offset < l->clockMs + 4) return true;
-    }
-    return false;
-}
-
-// Compares the host region with an earlier copy: only the hooked build's
-// eight 5-byte sites may differ (and the host's own clocks, when asked).
-void checkImageWrites(Checks& checks, std::string_view name, const std::vector<std::uint8_t>& before,
-                      const HostLayout* hooked, bool clocksMove) {
-    const std::vector<std::uint8_t> now = regionBytes();
-    std::string failure;
-    for (std::size_t i = 0; i < now.size() && failure.empty(); ++i) {
-        const std::uintptr_t offset = regionOffset(i);
-        if (now[i] != before[i] && !insideSite(hooked, offset) && !(clocksMove && isClockByte(offset))) {
-            failure = fmt::format("byte at +{:#x} changed from {:#04x} to {:#04x}", offset, before[i], now[i]);
-        }
-    }
-    expect(checks, name, failure.empty(), failure);
-}
-
-// Each hooked site must now call a distinct address inside the plug-in.
-void checkPatchedSites(Checks& checks, const HostLayout& hooked) {
-    std::vector<std::uintptr_t> targets;
-    for (int site = 0; site < kSiteCount; ++site) {
-        const auto* code = reinterpret_cast<const std::uint8_t*>(siteAddress(hooked, site));
-        std::int32_t displacement = 0;
-        std::memcpy(&displacement, code + 1, 4);
-        const std::uintptr_t target = siteAddress(hooked, site) + kCallLength + displacement;
-        const bool distinct = std::find(targets.begin(), targets.end(), target) == targets.end();
-        targets.push_back(target);
-        expect(checks, "each site calls its own callback inside the plug-in",
-               code[0] == kCallRel32 && target >= pluginImageBegin && target < pluginImageEnd && distinct,
-               fmt::format("site {} at +{:#x}: {:#04x}, target {:#x}", site + 1, hooked.sites[site], code[0], target));
-    }
-}
-
-void checkProtections(Checks& checks, const std::vector<DWORD>& before) {
-    const std::vector<DWORD> now = pageProtections(regionBegin(), regionEnd());
-    std::string failure;
-    if (now.size() != before.size()) failure = "the region's pages could not all be queried";
-    for (std::size_t page = 0; page < now.size() && failure.empty(); ++page) {
-        if (!noMorePermissive(before[page], now[page])) {
-            failure = fmt::format("page +{:#x}: {:#x} became {:#x}", regionOffset(page * 0x1000), before[page], now[page]);
-        }
-    }
-    expect(checks, "no host page is more permissive than before", failure.empty(), failure);
-}
-
-void checkNoWritableCode(Checks& checks, const std::vector<MemoryRegion>& before) {
-    std::string failure;
-    for (const MemoryRegion& r : writableCodeRegions()) {
-        const bool old = std::any_of(before.begin(), before.end(),
-                                     [&](const MemoryRegion& b) { return b.base == r.base && b.size == r.size; });
-        const bool plugin = r.base < pluginImageEnd && r.base + r.size > pluginImageBegin;
-        if ((!old || plugin) && failure.empty()) {
-            failure = fmt::format("{:#x}+{:#x} protection {:#x}", r.base, r.size, r.protect);
-        }
-    }
-    expect(checks, "no new writable and executable memory", failure.empty(), failure);
-}
-
-DWORD WINAPI quietThread(LPVOID) { return 0; }
-
-// A thread starting and ending in the process brings the plug-in's entry
-// point thread attach and thread detach; neither may touch the host.
-void checkThreadNotifications(Checks& checks) {
-    const std::vector<std::uint8_t> before = regionBytes();
-    HANDLE thread = CreateThread(nullptr, 0, quietThread, nullptr, 0, nullptr);
-    expect(checks, "a thread starts and ends beside the plug-in", thread != nullptr);
-    if (thread != nullptr) {
-        WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
-    }
-    expect(checks, "thread attach and detach leave the host image alone", regionBytes() == before);
-}
-
-// [SECTION] One pass through a call site, registers and script thread checked
-
-GeneralRegisters sentinels(int function, int frame) {
-    const auto tag = static_cast<std::uint32_t>((frame << 8) | function);
-    return {0xA0000000u ^ tag, 0xB1100000u ^ tag, 0xC2200000u ^ tag, 0xD3300000u ^ tag,
-            0xE4400000u ^ tag, 0xF5500000u ^ tag, 0x06600000u ^ tag};
-}
-
-bool sameRegisters(const GeneralRegisters& a, const GeneralRegisters& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-std::string describe(const GeneralRegisters& r) {
-    return fmt::format("eax {:#x} ebx {:#x} ecx {:#x} edx {:#x} esi {:#x} edi {:#x} ebp {:#x}", r.eax, r.ebx, r.ecx,
-                       r.edx, r.esi, r.edi, r.ebp);
-}
-
-struct SitePass {
-    std::uintptr_t site;
-    const GeneralRegisters* load;
-    std::uint32_t stackShift;
-    std::uint32_t eax;
-    std::uint32_t mxcsrAfter;
-};
-
-// Under the host's frame: the site entered with the host's MXCSR, the
-// testhost's own given back after it.
-std::uint32_t passSite(void* argument) {
-    auto& pass = *static_cast<SitePass*>(argument);
-    const std::uint32_t own = mxcsr();
-    setMxcsr(siteMxcsr);
-    pass.eax = executeSite(pass.site, pass.load, pass.stackShift);
-    pass.mxcsrAfter = mxcsr();
-    setMxcsr(own);
-    return 0;
-}
-
-// A pass the host's frame took an exception in: the site never came back,
-// so only what the host has after the unwind can be checked.
-void checkAbandonedPass(Checks& checks, const HostLayout& layout, const HostCatch& caught, bool raiseArmed,
-                        const std::string& where) {
-    expect(checks, "only a raised command's exception reaches the host's frame",
-           raiseArmed && caught.code == kCommandRaised, fmt::format("{}: code {:#x}", where, caught.code));
-    expect(checks, "after an unwind through a site the host's script thread is current again",
-           scriptThreadVariable(layout) == hostScriptThread(), where);
-    const std::uint32_t now = mxcsr();
-    expect(checks, "after an unwind through a site the MXCSR is the host's", now == siteMxcsr,
-           fmt::format("{}: {:#x}, the host's {:#x}", where, now, siteMxcsr));
-}
-
-// Executes one call site, under a frame of the host's, and checks what
-// reached the host function and what came back. `hooked`: the plug-in has
-// this build's sites. Returns the commands the pass issued.
-std::uint32_t runSite(Checks& checks, const HostLayout& layout, int site, bool hooked, int frame,
-                      bool raiseArmed = false) {
-    runningLayout = &layout;
-    const int function = functionNumber(layout, site);
-    std::uint32_t hostObject[8] = {};
-    GeneralRegisters load = sentinels(function, frame);
-    if (isAfterSite(site)) load.ecx = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(hostObject));
-    const HostObservations before = observed;
-    SitePass pass{siteAddress(layout, site), &load, 4u * static_cast<std::uint32_t>((frame + site) % 4), 0, 0};
-    HostCatch caught{};
-    const std::uint32_t modeOwn = mxcsr();
-    runUnderHostFrame(passSite, &pass, &caught);
-    const std::string where = fmt::format("build {} site {} frame {}", layout.build, site + 1, frame);
-    if (caught.caught) {
-        // The testhost's own MXCSR was left behind with the pass.
-        checkAbandonedPass(checks, layout, caught, raiseArmed, where);
-        setMxcsr(modeOwn);
-        ++passesAbandoned;
-        return observed.lookups - before.lookups;
-    }
-    expect(checks, "a raising command's exception reaches the host's frame", !raiseArmed, where);
-    const std::uint32_t eax = pass.eax;
-    expect(checks, "every site gives the host back its MXCSR", pass.mxcsrAfter == siteMxcsr,
-           fmt::format("{}: {:#x}, the host's {:#x}", where, pass.mxcsrAfter, siteMxcsr));
-
-    expect(checks, "each site runs its host function once", observed.functionRuns == before.functionRuns + 1 &&
-                                                              observed.lastFunction == function,
-           fmt::format("{}: function {} ran, {} runs", where, observed.lastFunction,
-                       observed.functionRuns - before.functionRuns));
-    if (isAfterSite(site)) {
-        // The plug-in calls the host function itself, so the stack and the
-        // return address are its own; every register is the host's, the
-        // object in ECX among them.
-        expect(checks, "after sites reach the host function with every register as the host set it",
-               sameRegisters(siteSeen.registers, load), fmt::format("{}: {}", where, describe(siteSeen.registers)));
-        expect(checks, "after sites return the host function's EAX", eax == hostFunctionResult(function),
-               fmt::format("{}: EAX {:#x}", where, eax));
-    } else {
-        expect(checks, "before sites reach the host function with every register unchanged",
-               sameRegisters(siteSeen.registers, load) && siteSeen.esp == siteCallerEsp - 8 &&
-                   siteSeen.returnAddress == siteAddress(layout, site) + kCallLength,
-               fmt::format("{}: {} esp {:+d} return {:#x}", where, describe(siteSeen.registers),
-                           static_cast<int>(siteSeen.esp - siteCallerEsp), siteSeen.returnAddress));
-    }
-    expect(checks, "every site gives back EBX, ESI, EDI, EBP and ESP as the host loaded them",
-           siteReturned.ebx == load.ebx && siteReturned.esi == load.esi && siteReturned.edi == load.edi &&
-               siteReturned.ebp == load.ebp && siteReturned.esp == siteCallerEsp,
-           fmt::format("{}: ebx {:#x} esi {:#x} edi {:#x} ebp {:#x} esp {:+d}", where, siteReturned.ebx,
-                       siteReturned.esi, siteReturned.edi, siteReturned.ebp,
-                       static_cast<int>(siteReturned.esp - siteCallerEsp)));
-    const std::uint16_t controlWord = x87ControlWord();
-    expect(checks, "the x87 control word stays as the host set it", controlWord == hostControlWord,
-           fmt::format("{}: {:#06x}, was {:#06x}", where, controlWord, hostControlWord));
-
-    const std::uint32_t commands = observed.lookups - before.lookups;
-    const bool listened = hooked && (site == kFrameSite || site == kGameStartSite);
-    if (listened) {
-        expect(checks, "the frame and game-start sites issue commands", commands > 0, where);
-    } else {
-        expect(checks, "sites without listeners issue no command", commands == 0,
-               fmt::format("{}: {} commands", where, commands));
-    }
-    if (hooked && site == kFrameSite) {
-        expect(checks, "frame event commands run with the plug-in's script thread",
-               observed.lookupsWithPluginThread - before.lookupsWithPluginThread == commands, where);
-    } else {
-        expect(checks, "other commands run with the host's script thread",
-               observed.lookupsWithHostThread - before.lookupsWithHostThread == commands, where);
-    }
-    expect(checks, "the host's script thread is current again at the host function and after the site",
-           observed.scriptThreadAtFunction == hostScriptThread() && scriptThreadVariable(layout) == hostScriptThread(),
-           where);
-    return commands;
-}
-
-// [SECTION] The scene, the fare and another mod
+// [SECTION] The scene, the raises and the nested sites
 
 void setUpScene(SimWorld& world, bool withPedestrians) {
     world.clockMs = kStartClockMs;
@@ -397,57 +119,6 @@ std::optional<long> shownRevenue(const SimWorld& world) {
     return std::nullopt;
 }
 
-// Loads second-mod.dll and has it chain the build's eight sites; its pass
-// counter, or null when that failed.
-using ChainCallSites = bool (*)(const std::uintptr_t* sites, int count);
-using ChainPasses = std::uint32_t (*)(int site);
-
-ChainPasses chainThroughSecondMod(const HostLayout& layout) {
-    HMODULE mod = LoadLibraryW(L"second-mod.dll");
-    if (mod == nullptr) return nullptr;
-    const auto chain = reinterpret_cast<ChainCallSites>(reinterpret_cast<void*>(GetProcAddress(mod, "chainCallSites")));
-    const auto passes = reinterpret_cast<ChainPasses>(reinterpret_cast<void*>(GetProcAddress(mod, "chainPasses")));
-    std::uintptr_t sites[kSiteCount];
-    for (int site = 0; site < kSiteCount; ++site) sites[site] = siteAddress(layout, site);
-    if (chain == nullptr || passes == nullptr || !chain(sites, kSiteCount)) return nullptr;
-    return passes;
-}
-
-// [SECTION] The harder hosts: copies, another runtime, attacks from inside commands
-
-constexpr const wchar_t* kPluginName = L"voruvoz.dll";
-constexpr const wchar_t* kCopyName = L"voruvoz-copy.dll";  // the same file under another name
-
-// Loads the plug-in with the MXCSR the sites get: a host that runs its
-// frames that way loads its mods that way too.
-HMODULE loadUnderSiteMxcsr(const wchar_t* name) {
-    const std::uint32_t own = mxcsr();
-    setMxcsr(siteMxcsr);
-    HMODULE module = LoadLibraryW(name);
-    setMxcsr(own);
-    return module;
-}
-
-// A copy loaded while another runs the job: it loads, and touches nothing.
-void checkLaterCopy(Checks& checks, const wchar_t* name) {
-    const std::uint32_t lookups = observed.lookups;
-    const std::vector<std::uint8_t> image = regionBytes();
-    HMODULE later = loadUnderSiteMxcsr(name);
-    expect(checks, "a later copy of the plug-in loads", later != nullptr, fmt::format("error {}", GetLastError()));
-    expect(checks, "a later copy issues no command as it loads", observed.lookups == lookups,
-           fmt::format("{} commands", observed.lookups - lookups));
-    expect(checks, "a later copy writes nothing of the host as it loads", regionBytes() == image);
-}
-
-using RuntimeDllCalls = LONG (*)();
-
-// libgcc_s_dw2-1.dll, as another mod brings it: how often it was called.
-RuntimeDllCalls loadRuntimeDll() {
-    HMODULE runtime = LoadLibraryW(L"libgcc_s_dw2-1.dll");
-    if (runtime == nullptr) return nullptr;
-    return reinterpret_cast<RuntimeDllCalls>(reinterpret_cast<void*>(GetProcAddress(runtime, "runtimeDllCalls")));
-}
-
 // Arms the raise of kRaises for `frame`, if it has one.
 bool armRaiseFor(int frame) {
     for (const auto& raise : kRaises) {
@@ -466,46 +137,24 @@ int nestedSiteFor(int frame) {
     return -1;
 }
 
-void checkNestedPass(Checks& checks, int site, int frame) {
-    const NestedPass& pass = lastNestedPass();
-    const std::string where = fmt::format("site {} frame {}", site + 1, frame);
-    expect(checks, "a site run from inside a command runs its host function", pass.site == site && pass.functionRan,
-           where);
-    expect(checks, "a site run from inside a command issues no command", pass.site == site && pass.commands == 0,
-           fmt::format("{}: {} commands", where, pass.commands));
-}
-
-// How the plug-in called every command handler of the run.
-void checkCommandCalls(Checks& checks) {
-    expect(checks, "every command handler is called from a 16-byte aligned stack",
-           observed.handlerCallsMisaligned == 0,
-           fmt::format("{} of {} calls", observed.handlerCallsMisaligned, observed.handlerCalls));
-    expect(checks, "every command runs under the default SSE environment", observed.handlerCallsOffDefaultSse == 0,
-           fmt::format("{} of {} calls", observed.handlerCallsOffDefaultSse, observed.handlerCalls));
-}
-
 }  // namespace
 
 // [SECTION] The run: load, patch, frames
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "day") return playDayCommand(argc - 2, argv + 2);
-    Options options;
+    ProbeOptions options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: %s probe|fare [--frames N] [--second-mod] [--site-not-a-call] [--hostile-lookup] "
-                     "[--x87-single] [--hostile-mxcsr] [--handler-raises] [--nested-site] [--copy-before] "
-                     "[--copy-after] [--runtime-dll-first]\n",
-                     argv[0]);
+        printUsage(argv[0]);
         return 2;
     }
     const auto version = ownFileVersion();
-    const std::vector<const HostLayout*> layouts = layoutsFor(version);
-    const HostLayout* supported = layouts.size() == 1 ? layouts[0] : nullptr;
+    const HostLayout* supported = version ? layoutFor(*version) : nullptr;
+    const std::vector<const HostLayout*> layouts = layoutsDriven(supported);
     const std::string versionText =
         version ? fmt::format("{}.{}.{}.{}", (*version)[0], (*version)[1], (*version)[2], (*version)[3]) : "none";
     std::printf("host version %s drives build%s", versionText.c_str(), layouts.size() == 1 ? "" : "s");
-    for (const HostLayout* l : layouts) std::printf(" %d", l->build);
+    for (const HostLayout* l : layouts) std::printf(" %d", buildNumber(*l));
     std::printf("\n");
     const bool twoCopies = options.copyBefore || options.copyAfter;
     if ((options.secondMod || options.siteNotACall || twoCopies) && supported == nullptr) {
@@ -514,7 +163,7 @@ int main(int argc, char** argv) {
     }
     if (!prepareHostImage()) return 2;
     if (options.siteNotACall && !setSiteOpcode(*supported, kChangedSite, kJmpRel32)) {
-        std::fprintf(stderr, "testhost: cannot change site %d\n", kChangedSite + 1);
+        std::fprintf(stderr, "testhost: cannot change %s\n", siteName(kChangedSite).c_str());
         return 2;
     }
     // The build the plug-in should hook: none where the code is not the build's.
@@ -628,8 +277,8 @@ int main(int argc, char** argv) {
             const std::uint32_t runsHere = observed.runsOfFunction[functionNumber(*supported, site)];
             expect(checks, "the second mod's function runs each time its site runs",
                    runsHere > 0 && secondModPasses(site) == runsHere,
-                   fmt::format("site {}: {} passes, the host function ran {} times", site + 1, secondModPasses(site),
-                               runsHere));
+                   fmt::format("{}: {} passes, the host function ran {} times", siteName(site),
+                               secondModPasses(site), runsHere));
         }
     }
     const SeenException first = firstExceptionSeen();
@@ -651,3 +300,4 @@ int main(int argc, char** argv) {
     checkProcessDetach(checks, plugin);
     return reportChecks(checks) == 0 ? 0 : 1;
 }
+

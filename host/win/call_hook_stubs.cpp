@@ -54,6 +54,7 @@
 //
 // Nothing here is writable code: the bodies live in the library's text and
 // read the previous targets from its data.
+#include "host/win/call_hook_stubs.h"
 
 asm(R"(
     .text
@@ -108,3 +109,32 @@ hookAfter:
     addl $8, %esp
     ret
 )");
+
+extern "C" {
+void hookEntry1();
+void hookEntry2();
+void hookEntry3();
+void hookEntry4();
+void hookEntry5();
+void hookEntry6();
+void hookEntry7();
+void hookEntry8();
+}
+
+// The entries above and the body each joins, as the assembly has them.
+constexpr HookStub kHookStubs[kCallSiteCount] = {
+    {hookEntry1, StubBody::before}, {hookEntry2, StubBody::before}, {hookEntry3, StubBody::before},
+    {hookEntry4, StubBody::before}, {hookEntry5, StubBody::after},  {hookEntry6, StubBody::after},
+    {hookEntry7, StubBody::before}, {hookEntry8, StubBody::before},
+};
+
+namespace {
+constexpr bool everyStubSuitsItsSite() {
+    for (int i = 0; i < kCallSiteCount; ++i) {
+        const bool callsHostFirst = kCallSites[i].kind == CallSiteKind::after;
+        if ((kHookStubs[i].body == StubBody::after) != callsHostFirst) return false;
+    }
+    return true;
+}
+static_assert(everyStubSuitsItsSite(), "an entry joins the body of another kind of site than its own");
+}  // namespace

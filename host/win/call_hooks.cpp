@@ -1,12 +1,12 @@
-// The eight hooks: where each host call site is, which event its callback
-// runs, and the host function the site called before it was patched.
+// The eight hooks: which event each site's callback runs, and the host
+// function the site called before it was patched.
 #include "host/win/call_hooks.h"
 
 #include <windows.h>
 
 #include <cstring>
 
-#include "host/call_sites.h"
+#include "host/win/call_hook_stubs.h"
 #include "host/win/call_site_check.h"
 #include "host/win/host_address.h"
 #include "host/win/listener_pass.h"
@@ -37,27 +37,24 @@ constexpr SiteEvents siteEvents[kCallSiteCount] = {
     {&frameEvent, nullptr},  {&hookEvent2, nullptr}, {&hookEvent3, nullptr}, {&hookEvent4, nullptr},
     {nullptr, &hookEvent5},  {nullptr, &hookEvent6}, {&hookEvent7, nullptr}, {&gameStartEvent, nullptr},
 };
+
+// An "after" site's event gets the host's object; every other site's does not.
+constexpr bool everyEventSuitsItsSite() {
+    for (int i = 0; i < kCallSiteCount; ++i) {
+        const bool callsHostFirst = kCallSites[i].kind == CallSiteKind::after;
+        if ((siteEvents[i].afterEvent != nullptr) != callsHostFirst) return false;
+        if ((siteEvents[i].beforeEvent != nullptr) == callsHostFirst) return false;
+    }
+    return true;
+}
+static_assert(everyEventSuitsItsSite(), "a site's event is of another kind than the site");
 }  // namespace
 
-// Read by the callbacks in call_hook_stubs.cpp: index i belongs to hook i + 1.
 extern "C" {
 std::uintptr_t hookPreviousTargets[kCallSiteCount] = {};
 }
 
-// The callbacks' entry points, one per hook, in call_hook_stubs.cpp.
-extern "C" void hookEntry1();
-extern "C" void hookEntry2();
-extern "C" void hookEntry3();
-extern "C" void hookEntry4();
-extern "C" void hookEntry5();
-extern "C" void hookEntry6();
-extern "C" void hookEntry7();
-extern "C" void hookEntry8();
-
 namespace {
-void (*const hookEntries[kCallSiteCount])() = {hookEntry1, hookEntry2, hookEntry3, hookEntry4,
-                                           hookEntry5, hookEntry6, hookEntry7, hookEntry8};
-
 void runBeforeListeners(void* event) { runEvent(*static_cast<const BeforeEvent*>(event)); }
 
 struct AfterPass {
@@ -72,8 +69,8 @@ void runAfterListeners(void* pass) {
 }  // namespace
 
 bool callSitesHookable(HostBuild build, std::uintptr_t imageBase) {
-    for (const CallSite& hook : kCallSites) {
-        const std::uintptr_t site = hostAddressFor(build, imageBase, hook.offsets);
+    for (int i = 0; i < kCallSiteCount; ++i) {
+        const std::uintptr_t site = hostSiteAddressFor(build, imageBase, i);
         if (checkCallSite(site, imageBase) != CallSiteState::hookable) return false;
     }
     return true;
@@ -89,12 +86,12 @@ bool callSitesHookable(HostBuild build, std::uintptr_t imageBase) {
 // passes a site before its displacement is written calls the host function
 // as before; one that passes it afterwards enters our callback, which finds
 // the previous target already stored. Each displacement is one 4-byte
-// store inside one cache line (host/call_sites.h), which a thread
+// store inside one cache line (host/host_builds.h), which a thread
 // decoding that very call sees either before or after, never torn; the
 // plug-in does not suspend threads it does not own.
 bool installCallHooks() {
     std::uintptr_t sites[kCallSiteCount];
-    for (int i = 0; i < kCallSiteCount; ++i) sites[i] = resolveHostAddress(kCallSites[i].offsets);
+    for (int i = 0; i < kCallSiteCount; ++i) sites[i] = resolveCallSiteAddress(i);
 
     // Every callback jumps through its stored target on each pass: all eight
     // are in place before the first site leads to a callback.
@@ -109,7 +106,7 @@ bool installCallHooks() {
     }
     // From here to relockPages nothing can fail: eight plain stores.
     for (int i = 0; i < kCallSiteCount; ++i) {
-        const auto entry = reinterpret_cast<std::uintptr_t>(hookEntries[i]);
+        const auto entry = reinterpret_cast<std::uintptr_t>(kHookStubs[i].entry);
         const auto displacement = static_cast<std::int32_t>(entry - (sites[i] + kCallLength));
         std::memcpy(reinterpret_cast<void*>(sites[i] + 1), &displacement, sizeof displacement);
     }

@@ -4,8 +4,9 @@
 #include <cstdint>
 
 #include "host/frame_event.h"
-#include "host/host_version.h"
+#include "host/host_builds.h"
 
+// Each site's event, in the order of kCallSites.
 extern BeforeEvent frameEvent;  // hook 1, run with the plug-in's script thread current
 extern BeforeEvent hookEvent2;
 extern BeforeEvent hookEvent3;

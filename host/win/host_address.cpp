@@ -8,14 +8,9 @@
 #include "host/win/file_version.h"
 #include "host/host_address_table.h"
 
-namespace {
-constexpr HostOffsets kHostCurrentScriptThread{0x1449AE0, 0x1394FB4};
-constexpr HostOffsets kHostTimeMs{0xDDDE74, 0xCFCB6C};
-}  // namespace
-
 // Zero until the first resolution: constant-initialised, so valid before any
 // static initialiser of the library runs.
-HostBuild hostVersionState = HostBuild::unsupported;
+HostBuild hostVersionState = kUnsupportedBuild;
 std::uintptr_t hostImageBase = 0;
 bool hostAddressesCached = false;
 
@@ -26,14 +21,19 @@ void cacheHostAddresses() {
     // The version names the build; its call sites confirm it. An executable
     // with a supported version but other code at the build's offsets counts
     // as unsupported: nothing of it is read, called or patched.
-    if (build != HostBuild::unsupported && !callSitesHookable(build, hostImageBase)) build = HostBuild::unsupported;
+    if (build != kUnsupportedBuild && !callSitesHookable(build, hostImageBase)) build = kUnsupportedBuild;
     hostVersionState = build;
     hostAddressesCached = true;
 }
 
-std::uintptr_t resolveHostAddress(HostOffsets offsets) {
+std::uintptr_t resolveHostAddress(std::uint32_t HostOffsets::*offset) {
     cacheHostAddresses();
-    return hostAddressFor(hostVersionState, hostImageBase, offsets);
+    return hostAddressFor(hostVersionState, hostImageBase, offset);
+}
+
+std::uintptr_t resolveCallSiteAddress(int site) {
+    cacheHostAddresses();
+    return hostSiteAddressFor(hostVersionState, hostImageBase, site);
 }
 
 // The host variable table: zero until filled. Each entry has its own
@@ -46,13 +46,13 @@ volatile std::uint32_t* HostAddressTable::hostTimeMs = nullptr;
 namespace {
 template <class Variable>
 struct HostVariableEntry {
-    HostVariableEntry(Variable*& entry, HostOffsets offsets) {
-        entry = reinterpret_cast<Variable*>(resolveHostAddress(offsets));
+    HostVariableEntry(Variable*& entry, std::uint32_t HostOffsets::*offset) {
+        entry = reinterpret_cast<Variable*>(resolveHostAddress(offset));
     }
 };
 
 __attribute__((init_priority(1000))) const HostVariableEntry<void* volatile> currentScriptThreadEntry(
-    HostAddressTable::hostCurrentScriptThread, kHostCurrentScriptThread);
+    HostAddressTable::hostCurrentScriptThread, &HostOffsets::hostCurrentScriptThread);
 __attribute__((init_priority(1000))) const HostVariableEntry<volatile std::uint32_t> timeMsEntry(
-    HostAddressTable::hostTimeMs, kHostTimeMs);
+    HostAddressTable::hostTimeMs, &HostOffsets::hostTimeMs);
 }  // namespace

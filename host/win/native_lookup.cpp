@@ -7,12 +7,8 @@
 #include "host/win/host_address.h"
 #include "host/win/lookup_guard.h"
 
-namespace {
-constexpr HostOffsets kHostNativeLookup{0x1A76D0, 0x226AF0};
-}  // namespace
-
 NativeHandler findNativeHandler(NativeHash hash) {
-    const std::uintptr_t routine = resolveHostAddress(kHostNativeLookup);
+    const std::uintptr_t routine = resolveHostAddress(&HostOffsets::hostNativeLookup);
     // An unsupported build has no lookup routine: no handler, and nothing
     // called. A call to address 0 would be caught by the guard, but crash
     // reporters, overlays and debuggers in the process would see the access

@@ -1,31 +1,33 @@
-// Reading the host build from its file version, and per-build addresses.
+// Reading the host build from its file version, the table of builds, and
+// per-build addresses.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "host/file_version_info.h"
-#include "host/host_version.h"
+#include "host/host_builds.h"
 
 namespace {
 
 struct VersionCase {
     std::uint16_t parts[4];
     HostVersion joined;
-    HostBuild build;
+    HostBuild build;  // 0 unsupported, 1 the 1070 build, 2 the 1080 build
 };
 
 TEST(HostVersion, JoinsTheDecimalPartsAndPicksTheBuild) {
     const VersionCase cases[] = {
-        {{1, 0, 7, 0}, 1070, HostBuild::build1070},
-        {{1, 0, 8, 0}, 1080, HostBuild::build1080},
-        {{1, 0, 8, 1}, 1081, HostBuild::unsupported},
-        {{0, 10, 7, 0}, 1070, HostBuild::build1070},  // "01070": the join has no separators
-        {{1, 0, 70, 0}, 10700, HostBuild::unsupported},
-        {{0, 0, 0, 0}, 0, HostBuild::unsupported},
-        {{2, 147, 483, 647}, 2147483647, HostBuild::unsupported},  // the largest join that fits
-        {{2, 147, 483, 648}, 0, HostBuild::unsupported},           // one past it: unreadable
-        {{65535, 65535, 65535, 65535}, 0, HostBuild::unsupported},
+        {{1, 0, 7, 0}, 1070, 1},
+        {{1, 0, 8, 0}, 1080, 2},
+        {{1, 0, 8, 1}, 1081, kUnsupportedBuild},
+        {{0, 10, 7, 0}, 1070, 1},  // "01070": the join has no separators
+        {{1, 0, 70, 0}, 10700, kUnsupportedBuild},
+        {{0, 0, 0, 0}, 0, kUnsupportedBuild},
+        {{2, 147, 483, 647}, 2147483647, kUnsupportedBuild},  // the largest join that fits
+        {{2, 147, 483, 648}, 0, kUnsupportedBuild},           // one past it: unreadable
+        {{65535, 65535, 65535, 65535}, 0, kUnsupportedBuild},
     };
     for (const VersionCase& c : cases) {
         const HostVersion joined = joinVersionParts(c.parts[0], c.parts[1], c.parts[2], c.parts[3]);
@@ -34,13 +36,38 @@ TEST(HostVersion, JoinsTheDecimalPartsAndPicksTheBuild) {
     }
 }
 
+// A table is taken only when every version is readable and tells its
+// build apart from the others, also once joined.
+TEST(HostVersion, VersionsMustTellTheBuildsApart) {
+    const HostOffsets none{};
+    struct TableCase {
+        const char* what;
+        std::vector<HostBuildRow> rows;
+        bool apart;
+    };
+    const TableCase cases[] = {
+        {"two builds", {{{1, 0, 7, 0}, none}, {{1, 0, 8, 0}, none}}, true},
+        {"the same version twice", {{{1, 0, 7, 0}, none}, {{1, 0, 8, 0}, none}, {{1, 0, 7, 0}, none}}, false},
+        {"two versions that join alike", {{{1, 0, 7, 0}, none}, {{0, 10, 7, 0}, none}}, false},
+        {"an unreadable version", {{{1, 0, 7, 0}, none}, {{0, 0, 0, 0}, none}}, false},
+        {"a version beyond the join", {{{65535, 65535, 65535, 65535}, none}}, false},
+    };
+    for (const TableCase& c : cases) EXPECT_EQ(versionsTellBuildsApart(c.rows), c.apart) << c.what;
+}
+
 TEST(HostVersion, AddressIsTheImageBasePlusTheRunningBuildsOffset) {
-    constexpr HostOffsets lookup{0x1A76D0, 0x226AF0};
     constexpr std::uintptr_t base = 0x00400000;
-    EXPECT_EQ(hostAddressFor(HostBuild::build1070, base, lookup), base + 0x1A76D0);
-    EXPECT_EQ(hostAddressFor(HostBuild::build1080, base, lookup), base + 0x226AF0);
-    EXPECT_EQ(hostAddressFor(HostBuild::unsupported, base, lookup), 0u);
-    EXPECT_EQ(hostAddressFor(static_cast<HostBuild>(7), base, lookup), 0u);  // no such build
+    constexpr auto lookup = &HostOffsets::hostNativeLookup;
+    EXPECT_EQ(hostAddressFor(1, base, lookup), base + 0x1A76D0);
+    EXPECT_EQ(hostAddressFor(2, base, lookup), base + 0x226AF0);
+    EXPECT_EQ(hostAddressFor(kUnsupportedBuild, base, lookup), 0u);
+    EXPECT_EQ(hostAddressFor(kHostBuildCount + 1, base, lookup), 0u);  // no such build
+    EXPECT_EQ(hostAddressFor(-1, base, lookup), 0u);
+    EXPECT_EQ(hostAddressFor(2, base, &HostOffsets::hostTimeMs), base + 0xCFCB6C);
+    EXPECT_EQ(hostSiteAddressFor(1, base, 7), base + 0x3B2E27);
+    EXPECT_EQ(hostSiteAddressFor(2, base, 0), base + 0x95141);
+    EXPECT_EQ(hostSiteAddressFor(kUnsupportedBuild, base, 0), 0u);
+    EXPECT_EQ(hostSiteAddressFor(kHostBuildCount + 1, base, 0), 0u);
 }
 
 // A VS_FIXEDFILEINFO with its signature and the file version 1.0.7.0.

@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "host/call_site_rule.h"
-#include "host/call_sites.h"
 #include "host/file_version_info.h"
+#include "host/host_builds.h"
 #include "tools/voruvoz_check/pe_file.h"
 
 namespace {
@@ -49,19 +49,33 @@ struct FileView {
 
 std::string versionText(const FileVersion& v) { return fmt::format("{}.{}.{}.{}", v[0], v[1], v[2], v[3]); }
 
+// "1.0.7.0 or 1.0.8.0": every supported build's version.
+std::string supportedVersionsText() {
+    std::string text;
+    for (HostBuild build = 1; build <= kHostBuildCount; ++build) {
+        const char* joint = build == 1 ? "" : build == kHostBuildCount ? " or " : ", ";
+        text += joint + versionText(kHostBuilds[build - 1].fileVersion);
+    }
+    return text;
+}
+
+// "site 8 (game start)"
+std::string siteText(int site) { return fmt::format("site {} ({})", site + 1, kCallSites[site].name); }
+
 // One site: its line, and the reason it stops the plug-in, if it does.
 struct SiteFinding {
     std::string line;
     std::string reason;
 };
 
-SiteFinding examineSite(const FileView& view, HostBuild build, int number, HostOffsets offsets) {
-    const std::uintptr_t site = hostAddressFor(build, view.file.imageBase, offsets);
+SiteFinding examineSite(const FileView& view, HostBuild build, int index) {
+    const std::uintptr_t site = hostSiteAddressFor(build, view.file.imageBase, index);
     const std::uint32_t offset = static_cast<std::uint32_t>(site - view.file.imageBase);
-    const std::string where = fmt::format("site {} at +{:#x}", number, offset);
+    const std::string name = siteText(index);
+    const std::string where = fmt::format("{} at +{:#x}", name, offset);
     const CallSiteState state = judgeCallSite(site, view);
     if (state == CallSiteState::notImageCode) {
-        return {where + ": not in the executable's code", fmt::format("site {} is not in the executable's code", number)};
+        return {where + ": not in the executable's code", name + " is not in the executable's code"};
     }
     std::string bytes;
     for (std::uintptr_t i = 0; i < kCallLength; ++i) bytes += fmt::format("{}{:02X}", i == 0 ? "" : " ", view.byteAt(site + i));
@@ -69,7 +83,7 @@ SiteFinding examineSite(const FileView& view, HostBuild build, int number, HostO
     if (state == CallSiteState::notACall) {
         const std::string what = opcode == kJmpRel32 ? "a jump" : fmt::format("no call (opcode {:02X})", opcode);
         return {fmt::format("{}: {}, {}", where, bytes, what),
-                fmt::format("site {} holds {} where this build has a call", number, what)};
+                fmt::format("{} holds {} where this build has a call", name, what)};
     }
     const std::uintptr_t target = callTargetOf(site, view.displacementAt(site + 1));
     const auto targetRva = view.rvaOf(target);
@@ -77,7 +91,7 @@ SiteFinding examineSite(const FileView& view, HostBuild build, int number, HostO
     const std::string into = section != nullptr ? "section " + section->name : "no section of the executable";
     if (state == CallSiteState::targetNotCode) {
         return {fmt::format("{}: {}, a call into {}, which is not code", where, bytes, into),
-                fmt::format("site {} calls into {}, which is not code", number, into)};
+                fmt::format("{} calls into {}, which is not code", name, into)};
     }
     return {fmt::format("{}: {}, a call to code in {}", where, bytes, into), ""};
 }
@@ -97,18 +111,18 @@ Verdict checkGameExecutable(std::vector<std::uint8_t> bytes) {
     }
     const FileVersion& version = std::get<FileVersion>(resource);
     const HostBuild build = hostBuildFor(hostVersionOf(version));
-    if (build == HostBuild::unsupported) {
+    if (build == kUnsupportedBuild) {
         verdict.lines.push_back(fmt::format("file version: {}, not a supported build", versionText(version)));
         return {1, verdict.lines,
-                fmt::format("{}file version {} is not a supported build (1.0.7.0 or 1.0.8.0)", kInert,
-                            versionText(version))};
+                fmt::format("{}file version {} is not a supported build ({})", kInert, versionText(version),
+                            supportedVersionsText())};
     }
     verdict.lines.push_back(
         fmt::format("file version: {}, the supported build {}", versionText(version), hostVersionOf(version)));
     const FileView view{file};
     std::string firstReason;
     for (int i = 0; i < kCallSiteCount; ++i) {
-        SiteFinding finding = examineSite(view, build, i + 1, kCallSites[i].offsets);
+        SiteFinding finding = examineSite(view, build, i);
         verdict.lines.push_back(std::move(finding.line));
         if (firstReason.empty()) firstReason = std::move(finding.reason);
     }

@@ -3,16 +3,25 @@
 #include <cstring>
 
 #include "host/call_site_rule.h"
-#include "host/call_sites.h"
 
 namespace {
 
 constexpr std::uint32_t kFileAlignment = 0x200;
 constexpr std::uint32_t kSectionAlignment = 0x1000;
 constexpr std::uint32_t kHeadersSize = 0x400;
-// .text from 0x1000 up to 0x800000 covers every site of both builds.
+// .text from 0x1000 covers every site of every build.
 constexpr std::uint32_t kTextRva = 0x1000;
-constexpr std::uint32_t kTextSize = 0x7FF000;
+constexpr std::uint32_t highestSiteEnd() {
+    std::uint32_t end = 0;
+    for (const HostBuildRow& build : kHostBuilds) {
+        for (const std::uint32_t site : build.offsets.callSites) {
+            if (site + kCallLength > end) end = site + static_cast<std::uint32_t>(kCallLength);
+        }
+    }
+    return end;
+}
+constexpr std::uint32_t kTextSize =
+    (highestSiteEnd() - kTextRva + kSectionAlignment - 1) / kSectionAlignment * kSectionAlignment;
 constexpr std::uint32_t kDataRva = kTextRva + kTextSize;
 constexpr std::uint32_t kDataSize = 0x1000;
 constexpr std::uint32_t kResourceRva = kDataRva + kDataSize;
@@ -114,10 +123,9 @@ std::vector<std::uint8_t> makeGameImage(const GameImage& image) {
     section(w, 2, ".rsrc", kResourceRva, kResourceSize, kResourceRaw, kResourceData);
 
     w.u8(kTextRaw, 0xC3);  // ret: what every call goes to
-    if (image.sitesOf != HostBuild::unsupported) {
+    if (const HostOffsets* offsets = hostOffsetsOf(image.sitesOf)) {
         for (int i = 0; i < kCallSiteCount; ++i) {
-            const HostOffsets offsets = kCallSites[i].offsets;
-            const std::uint32_t site = image.sitesOf == HostBuild::build1070 ? offsets.for1070 : offsets.for1080;
+            const std::uint32_t site = offsets->callSites[i];
             const std::uint32_t target = i == image.callIntoDataAt ? kDataRva : kTextRva;
             w.u8(kTextRaw + site - kTextRva, i == image.jumpAt ? 0xE9 : kCallRel32);
             w.u32(kTextRaw + site - kTextRva + 1, target - (site + static_cast<std::uint32_t>(kCallLength)));

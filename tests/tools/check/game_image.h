@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "host/file_version_info.h"
-#include "host/host_version.h"
+#include "host/host_builds.h"
 
 inline constexpr std::uint32_t kGameImageBase = 0x400000;
 
 struct GameImage {
     std::optional<FileVersion> version = FileVersion{1, 0, 7, 0};  // empty: no version resource
-    HostBuild sitesOf = HostBuild::build1070;  // whose offsets hold the calls; unsupported: none do
+    HostBuild sitesOf = 1;    // the build whose offsets hold the calls (1: the 1070 build); 0: none do
     int jumpAt = -1;          // this site (0 to 7) holds a jump, E9, instead of the call
     int callIntoDataAt = -1;  // this site calls into the data section
     bool resourceLoops = false;  // the resource tree's name level points back at its root

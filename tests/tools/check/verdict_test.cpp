@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testhost/host_layouts.h"
 #include "tests/tools/check/game_image.h"
 #include "tools/voruvoz_check/verdict.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr const char* kRuns = "the plug-in will run the taxi job in this game";
 constexpr const char* kInert = "the plug-in will load and stay inert: ";
+constexpr HostBuild kBuild1070 = 1;  // the builds as the plug-in's table numbers them
+constexpr HostBuild kBuild1080 = 2;
 
 void putU32(std::vector<std::uint8_t>& bytes, std::uint32_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::uint32_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -28,7 +31,8 @@ struct AnswerCase {
 // Each as the plug-in itself decides when it loads into the matching
 // replacement host (testhost-1070, -1080, -1081, -noversion and
 // --site-not-a-call in the Wine tests): the same version rule, build table
-// and call-site rule decide here.
+// and call-site rule decide here. The supported builds an unsupported
+// version is told of are the replacement host's, whose table is its own.
 class CheckAnswers : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(CheckAnswers, AreThePlugInsOwn) {
@@ -42,22 +46,23 @@ INSTANTIATE_TEST_SUITE_P(
     Builds, CheckAnswers,
     testing::Values(
         AnswerCase{"build1070", {}, 0, kRuns},
-        AnswerCase{"build1080", {FileVersion{1, 0, 8, 0}, HostBuild::build1080}, 0, kRuns},
+        AnswerCase{"build1080", {FileVersion{1, 0, 8, 0}, kBuild1080}, 0, kRuns},
         // The version's parts are joined without separators, so 0.10.7.0 reads 1070 too.
-        AnswerCase{"join0_10_7_0", {FileVersion{0, 10, 7, 0}, HostBuild::build1070}, 0, kRuns},
-        AnswerCase{"version1081", {FileVersion{1, 0, 8, 1}, HostBuild::build1080}, 1,
-                   std::string(kInert) + "file version 1.0.8.1 is not a supported build (1.0.7.0 or 1.0.8.0)"},
+        AnswerCase{"join0_10_7_0", {FileVersion{0, 10, 7, 0}, kBuild1070}, 0, kRuns},
+        AnswerCase{"version1081", {FileVersion{1, 0, 8, 1}, kBuild1080}, 1,
+                   std::string(kInert) + "file version 1.0.8.1 is not a supported build (" + layoutVersionsText() +
+                       ")"},
         AnswerCase{"noVersion", {std::nullopt}, 1, std::string(kInert) + "the executable has no version resource"},
-        AnswerCase{"siteNotACall", {FileVersion{1, 0, 7, 0}, HostBuild::build1070, 7}, 1,
-                   std::string(kInert) + "site 8 holds a jump where this build has a call"},
-        AnswerCase{"callIntoData", {FileVersion{1, 0, 7, 0}, HostBuild::build1070, -1, 2}, 1,
-                   std::string(kInert) + "site 3 calls into section .data, which is not code"},
-        AnswerCase{"zerosAtTheSites", {FileVersion{1, 0, 7, 0}, HostBuild::unsupported}, 1,
-                   std::string(kInert) + "site 1 holds no call (opcode 00) where this build has a call"},
-        AnswerCase{"otherBuildsLayout", {FileVersion{1, 0, 7, 0}, HostBuild::build1080}, 1,
-                   std::string(kInert) + "site 1 holds no call (opcode 00) where this build has a call"},
+        AnswerCase{"siteNotACall", {FileVersion{1, 0, 7, 0}, kBuild1070, 7}, 1,
+                   std::string(kInert) + "site 8 (game start) holds a jump where this build has a call"},
+        AnswerCase{"callIntoData", {FileVersion{1, 0, 7, 0}, kBuild1070, -1, 2}, 1,
+                   std::string(kInert) + "site 3 (before hook 3) calls into section .data, which is not code"},
+        AnswerCase{"zerosAtTheSites", {FileVersion{1, 0, 7, 0}, kUnsupportedBuild}, 1,
+                   std::string(kInert) + "site 1 (frame) holds no call (opcode 00) where this build has a call"},
+        AnswerCase{"otherBuildsLayout", {FileVersion{1, 0, 7, 0}, kBuild1080}, 1,
+                   std::string(kInert) + "site 1 (frame) holds no call (opcode 00) where this build has a call"},
         AnswerCase{"sitesInData", {.textIsCode = false}, 1,
-                   std::string(kInert) + "site 1 is not in the executable's code"}),
+                   std::string(kInert) + "site 1 (frame) is not in the executable's code"}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
 TEST(CheckFindings, NameTheVersionAndEachSiteWithItsBytesAndTargetSection) {
@@ -65,8 +70,8 @@ TEST(CheckFindings, NameTheVersionAndEachSiteWithItsBytesAndTargetSection) {
     ASSERT_EQ(verdict.lines.size(), 9u);
     EXPECT_EQ(verdict.lines[0], "file version: 1.0.7.0, the supported build 1070");
     // Site 1 at 0x21601 calls the ret at 0x1000: displacement 0x1000 - 0x21606.
-    EXPECT_EQ(verdict.lines[1], "site 1 at +0x21601: E8 FA F9 FD FF, a call to code in section .text");
-    EXPECT_EQ(verdict.lines[8].substr(0, 19), "site 8 at +0x3b2e27");
+    EXPECT_EQ(verdict.lines[1], "site 1 (frame) at +0x21601: E8 FA F9 FD FF, a call to code in section .text");
+    EXPECT_EQ(verdict.lines[8].substr(0, 32), "site 8 (game start) at +0x3b2e27");
 }
 
 struct DamagedCase {

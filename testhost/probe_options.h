@@ -1,0 +1,26 @@
+#pragma once
+// The command line of the replacement host's probe and fare runs: the
+// scenario, how many frames, and the options that make the host harder on
+// the plug-in (main.cpp says what each does).
+#include <string>
+
+struct ProbeOptions {
+    std::string scenario;
+    int frames = 0;
+    bool secondMod = false;
+    bool siteNotACall = false;
+    bool hostileLookup = false;
+    bool x87Single = false;
+    bool hostileMxcsr = false;
+    bool handlerRaises = false;
+    bool nestedSite = false;
+    bool copyBefore = false;
+    bool copyAfter = false;
+    bool runtimeDllFirst = false;
+};
+
+// False on a command line these runs do not take.
+bool parseOptions(int argc, char** argv, ProbeOptions& options);
+
+// The usage line, on stderr.
+void printUsage(const char* program);
