@@ -43,7 +43,7 @@ allowed() {
     tests/trace/*) echo "trace tests/trace" ;;
     tests/viewer/*) echo "viewer tests/viewer" ;;
     tests/sim/*) echo "host trace viewer sim tests/sim" ;;
-    tests/tools/*) echo "host trace viewer tools tests/tools" ;;
+    tests/tools/*) echo "host trace viewer testhost tools tests/tools" ;;
     tests/bench/*) echo "host trace viewer sim bench tests/bench" ;;
     tests/windows/*) echo "host testhost tests/windows" ;;
     *) echo "" ;;
