@@ -1,7 +1,9 @@
 #pragma once
-// The job's tuning: every distance, time, model and place it works with.
-// The values it ships with are the defaults below; nothing writes them after
-// load. Distances are host world units, which count as metres.
+// The job's tuning: every distance, time, threshold, rate, model and place it
+// works with, the fare's and the review's rules among them. The values it
+// ships with are the defaults below; nothing writes them after load. Comments
+// elsewhere name a setting rather than repeat its value. Distances are host
+// world units, which count as metres; money is in dollars.
 #include <array>
 #include <cstdint>
 
@@ -37,6 +39,34 @@ struct MissionSettings {
     std::int32_t arrivalRadius = 60;  // m: the ride ends when the taxi stops closer than this to the destination
     float stoppedSpeed = 0.05f;       // m/s: slower than this the taxi counts as stopped
     float slowSpeed = 10.0f;          // m/s: slower than this slow-traffic time accrues
+    double meteredSpeed = 0.05;       // m/s: the slowest speed that still moves the distance meter
+
+    // ---- fare: every amount is charged per passenger ----
+    float baseFarePerPassenger = 2.5f;           // $: the flag drop
+    float weekdaySurchargePerPassenger = 1.0f;   // $: a fare found in a weekday's rush hour
+    float nightSurchargePerPassenger = 0.5f;     // $: a fare found at night
+    float farePerFifthMile = 0.4f;               // $ a fifth of a mile metered, charged continuously
+    float slowTrafficSecondsPerCharge = 120.0f;  // s below slowSpeed per slow-traffic charge, charged continuously
+    float farePerSlowTrafficCharge = 0.4f;       // $
+    std::int32_t lastWeekday = 5;                // the host's day values up to this one are weekdays
+    std::int32_t rushHourFirst = 16;             // h: the rush hour's first hour
+    std::int32_t rushHourLast = 19;              // h: the rush hour's last hour
+    std::int32_t dayStartsAt = 6;                // h: before this hour it is night
+    std::int32_t nightStartsAt = 20;             // h: from this hour on it is night
+
+    // ---- review and tip ----
+    float expectedSpeed = 3.5f;              // m/s the time allowance assumes
+    std::int32_t timeBonusStep = 30;         // s per time-bonus point
+    std::int32_t distanceBonusStep = 450;    // m of route per distance-bonus point
+    std::int32_t damagePerSkillPoint = 30;   // health lost per driving-skill point
+    std::int32_t policeFactor = 3;           // points per wanted level
+    std::int32_t drivingSkillBase = 3;       // driving skill of a ride without damage
+    std::int32_t cleanlinessBase = 6;        // cleanliness of a spotless taxi
+    std::int32_t vipBase = 3;                // vip of a passenger of wealth level 0
+    std::int32_t timeBonusFloor = -2;        // the lowest time bonus
+    float healthPerConditionPoint = 100.0f;  // health at the ride's start per car-condition point
+    float conditionOffset = 9.0f;            // points taken off the car condition's
+    float lowestTipShare = 0.3f;             // the tip is drawn from this share of the score up to the score
 
     // ---- result screen ----
     std::int32_t resultShowMs = 15000;  // ms: how long the fare result stays on screen
