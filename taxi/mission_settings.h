@@ -15,9 +15,17 @@ struct MissionSettings {
     float leashDistance = 40.0f;  // m: the job quits when the player on foot is farther than this from the taxi
 
     // ---- search ----
+    std::int32_t searchIntervalMinMs = 3;      // ms: shortest random wait between two search attempts
     std::int32_t searchIntervalMaxMs = 10000;  // ms: longest random wait between two search attempts
     float searchAhead = 50.0f;                 // m: how far ahead of the taxi the search point lies
     std::int32_t searchRadius = 50;            // m: radius of the pedestrian draw around that point
+    std::int32_t mostPedDraws = 5;             // host draws for one pedestrian; the last is taken at any height
+    float drawHeightTolerance = 4.0f;          // m: a ped drawn this far or more above or below the point is redrawn
+    float pathHeightTolerance = 5.0f;          // m: a lead passenger farther than this above or below the path
+                                               //    point is turned down
+    float companionRadius = 20.0f;             // m: radius of the companions' draw around the lead passenger
+    float firstFollowOffset = 1.5f;            // the first companion's offset when following the lead
+    float followOffsetStep = 0.5f;             // each further companion follows this much closer
 
     // ---- pickup ----
     std::int32_t nearDistance = 30;      // m: closer than this the taxi is at the passenger; farther than this
@@ -27,19 +35,29 @@ struct MissionSettings {
     std::int32_t boardingWaitMs = 10000; // ms: after the horn, "Wait..." shows and the horn is not read
 
     // ---- destination ----
-    std::int32_t destBoxThreshold = 7;   // a draw in [1, 10] above this picks the far box (3 times in 10)
+    std::int32_t destBoxDrawMax = 10;    // a draw in [1, destBoxDrawMax] chooses between the far box and the
+                                         //    square around the taxi
+    std::int32_t destBoxThreshold = 7;   // a draw above this picks the far box
     std::int32_t destBoxXMin = -2200;    // m: the far box, x range
     std::int32_t destBoxXMax = 2500;
     std::int32_t destBoxYMin = -870;     // m: the far box, y range
     std::int32_t destBoxYMax = 1980;
     std::int32_t destNearRange = 700;    // m: half side of the square around the taxi for a near destination
     std::int32_t minTripDistance = 250;  // m: least distance from the taxi to the destination
+    float minDestinationGround = 2.0f;   // m: least ground height under the drawn point
+    std::int32_t mostDestinationAttempts = 10;  // destinations drawn at most; the last is kept whatever it is
 
     // ---- ride ----
     std::int32_t arrivalRadius = 60;  // m: the ride ends when the taxi stops closer than this to the destination
     float stoppedSpeed = 0.05f;       // m/s: slower than this the taxi counts as stopped
     float slowSpeed = 10.0f;          // m/s: slower than this slow-traffic time accrues
     double meteredSpeed = 0.05;       // m/s: the slowest speed that still moves the distance meter
+
+    // ---- passenger chatter ----
+    std::int32_t firstChatterDelayMs = 5000;  // ms from the ride's start to the first chatter line; no longer
+                                              //    than the longest gap, or the line comes at once
+    std::int32_t chatterGapMinSeconds = 4;    // s: shortest wait between two chatter lines
+    std::int32_t chatterGapMaxSeconds = 12;   // s: longest wait between two chatter lines
 
     // ---- fare: every amount is charged per passenger ----
     float baseFarePerPassenger = 2.5f;           // $: the flag drop
