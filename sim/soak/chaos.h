@@ -69,8 +69,9 @@ Chaos makeChaos(const ChaosSettings& settings, std::uint32_t seed);
 // never injected, in the order of kFaultKinds.
 std::vector<std::string_view> faultKindsNeverInjected(const Chaos& chaos);
 
-// Faults of the world and the clock, before the job's frame. True when a
-// saved game was loaded: the host then runs its game-start event.
+// Before the job's frame: episodes of withheld or bent answers, then faults
+// of the world and the clock. True when a saved game was loaded: the host
+// then runs its game-start event.
 bool chaosBeforeJob(Chaos& chaos, SimWorld& world, Autopilot& pilot);
 // The player's input for the next frame: the autopilot's, unless the player
 // is off on a walk, with random key presses on top.
