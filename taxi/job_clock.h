@@ -7,6 +7,8 @@
 // after a wrap.
 #include <cstdint>
 
+inline constexpr std::uint32_t kMsPerSecond = 1000;  // the host clock counts milliseconds
+
 inline bool isBefore(std::uint32_t now, std::uint32_t deadline, std::uint32_t longestWaitMs) {
     const std::uint32_t left = deadline - now;
     return deadline != 0 && left != 0 && left <= longestWaitMs;

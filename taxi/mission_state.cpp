@@ -1,18 +1,20 @@
 #include "taxi/mission_state.h"
 
-namespace {
 // Built while the library loads: the trip record's constructor already asks
-// the host for the day and the hour then.
-MissionState missionAtLoad() {
-    std::random_device device;
-    MissionState loaded;
-    loaded.jobRandom.seed(device());
-    loaded.tipRandom.seed(device());
-    return loaded;
-}
-}  // namespace
+// the host for the day and the hour then, and reads the settings built
+// before it.
+MissionState mission;
 
-MissionState mission = missionAtLoad();
+namespace {
+// Then the engines take a seed each from the platform's random device.
+bool seedEnginesFromDevice() {
+    std::random_device device;
+    mission.jobRandom.seed(device());
+    mission.tipRandom.seed(device());
+    return true;
+}
+const bool enginesSeeded = seedEnginesFromDevice();
+}  // namespace
 
 void resetMission(std::uint32_t jobSeed, std::uint32_t tipSeed) {
     mission = MissionState{};

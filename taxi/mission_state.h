@@ -32,6 +32,8 @@ struct MissionState {
     PedHandle playerPed = 0;            // the player's ped, refreshed at every game start
     VehicleHandle cachedVehicle = 0;    // the vehicle the last taxi check looked at
     bool cachedIsTaxi = false;          // and its answer
+    MissionSettings settings;           // tuning: defaults at load, only read afterwards; built before the trip,
+                                        // whose constructor reads it
     Trip trip{0};                       // the current fare and its review
     Vec3 destination{};                 // where the ride goes
     Vec3 rideStart{};                   // the taxi's position when the ride began
@@ -48,7 +50,6 @@ struct MissionState {
     std::uint32_t nextSearchTime = 0;   // host ms of the next search attempt
     bool greeted = false;               // the waiting passenger has greeted the driver
     DayTotals dayTotals{};
-    MissionSettings settings;           // tuning: defaults at load, only read afterwards
     PanelLines hudLines;                // the panels' figures, each kept until what it shows changes
     std::mt19937 jobRandom;             // the search, the companions, the destination and the chatter
     std::mt19937 tipRandom;             // the tips, and nothing else

@@ -6,17 +6,11 @@
 #include "host/natives.h"
 #include "hud/review_panel.h"
 #include "taxi/host_reading.h"
+#include "taxi/job_clock.h"
 #include "taxi/mission_state.h"
 #include "taxi/numeric.h"
 #include "taxi/trip.h"
 #include "taxi/uniform_draw.h"
-
-namespace {
-constexpr std::int32_t kFullHealth = 1000;
-constexpr float kHealthPerConditionPoint = 100.0f;
-constexpr float kConditionOffset = 9.0f;
-constexpr float kLowestTipShare = 0.3f;
-}  // namespace
 
 TripReview::TripReview(VehicleHandle taxi, Vec3 rideOrigin, Vec3 rideDestination)
     : origin(rideOrigin), destination(rideDestination), vehicle(taxi) {
@@ -25,7 +19,7 @@ TripReview::TripReview(VehicleHandle taxi, Vec3 rideOrigin, Vec3 rideDestination
     wealthAtStart = GetWealthLevel();
     GetDistance2D(origin.x, origin.y, destination.x, destination.y, &routeDistance);
     if (!isKnown(routeDistance)) routeDistance = 0.0f;  // no route known: no time or distance bonus
-    expectedSeconds = truncateToInt(routeDistance / expectedSpeed);
+    expectedSeconds = truncateToInt(routeDistance / mission.settings.expectedSpeed);
     player = GetPlayerIndex();
     GetPlayerWantedLevel(player, &wantedLast);
 }
@@ -49,27 +43,31 @@ void TripReview::evaluate() {
     // Integer parts are computed wide: the readings come from the host and are
     // not bounded by anything the job controls.
     using Wide = std::int64_t;
-    policeDribble = clampToInt((Wide{wantedShed} - wantedAtEnd) * policeFactor);
-    carCondition = static_cast<float>(std::min(healthAtStart, kFullHealth)) / kHealthPerConditionPoint - kConditionOffset;
-    Wide skill = drivingSkillBase;
-    if (healthAtEnd < healthAtStart && damagePerSkillPoint != 0) {
-        skill -= (Wide{healthAtStart} - healthAtEnd) / damagePerSkillPoint;
+    const MissionSettings& tuning = mission.settings;
+    policeDribble = clampToInt((Wide{wantedShed} - wantedAtEnd) * tuning.policeFactor);
+    carCondition = static_cast<float>(std::min(healthAtStart, kFullHealth)) / tuning.healthPerConditionPoint -
+                   tuning.conditionOffset;
+    Wide skill = tuning.drivingSkillBase;
+    if (healthAtEnd < healthAtStart && tuning.damagePerSkillPoint != 0) {
+        skill -= (Wide{healthAtStart} - healthAtEnd) / tuning.damagePerSkillPoint;
     }
     drivingSkill = static_cast<float>(skill);
     const std::int32_t poorer = std::min(wealthAtStart, wealthAtEnd);
     const std::int32_t richer = std::max(wealthAtStart, wealthAtEnd);
-    vip = clampToInt(Wide{vipBase} - poorer);
+    vip = clampToInt(Wide{tuning.vipBase} - poorer);
     wealthGap = clampToInt(Wide{richer} - poorer);
-    const auto elapsedSeconds = static_cast<std::int32_t>((endTimeMs - startTimeMs) / 1000u);
-    timeBonus = std::max(clampToInt((Wide{expectedSeconds} - elapsedSeconds) / timeBonusStep), timeBonusFloor);
-    distanceBonus = truncateToInt(routeDistance / static_cast<float>(distanceBonusStep));
-    carCleanliness = static_cast<float>(cleanlinessBase) - dirtAtEnd;
+    const auto elapsedSeconds = static_cast<std::int32_t>((endTimeMs - startTimeMs) / kMsPerSecond);
+    timeBonus = std::max(clampToInt((Wide{expectedSeconds} - elapsedSeconds) / tuning.timeBonusStep),
+                         tuning.timeBonusFloor);
+    distanceBonus = truncateToInt(routeDistance / static_cast<float>(tuning.distanceBonusStep));
+    carCleanliness = static_cast<float>(tuning.cleanlinessBase) - dirtAtEnd;
 
     const float sum = drivingSkill + carCondition + carCleanliness + static_cast<float>(vip) +
                       static_cast<float>(wealthGap) + static_cast<float>(timeBonus) +
                       static_cast<float>(distanceBonus) + static_cast<float>(policeDribble);
     score = truncateToInt(sum);
-    tip = score <= 0 ? 0 : drawUniform(mission.tipRandom, truncateToInt(static_cast<float>(score) * kLowestTipShare), score);
+    tip = score <= 0 ? 0
+                     : drawUniform(mission.tipRandom, truncateToInt(static_cast<float>(score) * tuning.lowestTipShare), score);
 }
 
 void TripReview::draw() const {

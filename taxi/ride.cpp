@@ -20,8 +20,6 @@ namespace {
 constexpr float kMarkerSize = 0.0f;
 constexpr Colour kMarkerColour{128, 128, 0};
 constexpr std::int32_t kMarkerAlpha = 64;
-// Slowest speed that still moves the distance meter (units per second).
-constexpr double kMeteredSpeed = 0.05;
 
 // A clock that went back since the previous ride frame costs the ride no
 // time: the meter counts none of the jump, and the review's start moves back
@@ -34,8 +32,8 @@ void followClockBack(std::uint32_t now) {
 void meterFrame(std::uint32_t now, float speed) {
     const std::uint32_t dt = elapsedSince(now, mission.lastMeterTime);
     mission.lastMeterTime = now;
-    if (isKnown(speed) && static_cast<double>(speed) >= kMeteredSpeed) {
-        const float seconds = static_cast<float>(dt) / 1000.0f;
+    if (isKnown(speed) && static_cast<double>(speed) >= mission.settings.meteredSpeed) {
+        const float seconds = static_cast<float>(dt) / static_cast<float>(kMsPerSecond);
         mission.trip.distanceMetres += static_cast<double>(seconds) * static_cast<double>(speed);
     }
     if (speed < mission.settings.slowSpeed) mission.trip.slowTrafficMs += dt;

@@ -14,13 +14,6 @@
 #include "taxi/uniform_draw.h"
 
 namespace {
-constexpr std::int32_t kShortestSearchWaitMs = 3;
-constexpr float kDrawHeightTolerance = 4.0f;
-constexpr float kPathHeightTolerance = 5.0f;
-constexpr int kMostPedDraws = 5;
-constexpr float kCompanionRadius = 20.0f;
-constexpr float kFirstFollowOffset = 1.5f;
-constexpr float kFollowOffsetStep = 0.5f;
 constexpr std::int32_t kFollowPace = 4;
 constexpr std::int32_t kPassengerBlipDisplay = 4;
 constexpr std::int32_t kPassengerBlipColour = 3;
@@ -53,7 +46,7 @@ void attemptSearch() {
     const PedHandle ped = pickPedNear(node, static_cast<float>(mission.settings.searchRadius));
     if (!isUsablePed(ped)) return;
     // NaN heights fail every comparison, so they are rejected as well.
-    if (!(std::fabs(pedPosition(ped).z - node.z) <= kPathHeightTolerance)) return;
+    if (!(std::fabs(pedPosition(ped).z - node.z) <= mission.settings.pathHeightTolerance)) return;
 
     ensurePedKept(ped);
     AddPedToGroup(mission.passengerGroup, ped);
@@ -82,8 +75,9 @@ void searchFrame() {
     }
     const std::uint32_t now = readHostTimeMs();
     if (isBefore(now, mission.nextSearchTime, static_cast<std::uint32_t>(mission.settings.searchIntervalMaxMs))) return;
-    mission.nextSearchTime =
-        now + static_cast<std::uint32_t>(drawUniform(mission.jobRandom, kShortestSearchWaitMs, mission.settings.searchIntervalMaxMs));
+    const std::int32_t waitMs =
+        drawUniform(mission.jobRandom, mission.settings.searchIntervalMinMs, mission.settings.searchIntervalMaxMs);
+    mission.nextSearchTime = now + static_cast<std::uint32_t>(waitMs);
     mission.pickupWaitUntil = 0;
     attemptSearch();
 }
@@ -91,14 +85,14 @@ void searchFrame() {
 PedHandle pickPedNear(Vec3 point, float radius) {
     PedHandle candidate = -1;
     bool excluded = false;
-    for (int draw = 1; draw <= kMostPedDraws; ++draw) {
+    for (std::int32_t draw = 1; draw <= mission.settings.mostPedDraws; ++draw) {
         FindRandomPedNear(point.x, point.y, point.z, radius, &candidate);
         if (!DoesPedExist(candidate)) return -1;
         ModelId model = 0;
         GetPedModel(candidate, &model);
         excluded = std::find(excludedPedModels.begin(), excludedPedModels.end(), model) != excludedPedModels.end();
         const Vec3 position = pedPosition(candidate);
-        if (!excluded && std::fabs(position.z - point.z) < kDrawHeightTolerance) break;
+        if (!excluded && std::fabs(position.z - point.z) < mission.settings.drawHeightTolerance) break;
     }
     return excluded ? -1 : candidate;
 }
@@ -118,10 +112,10 @@ void addCompanions(PedHandle lead) {
     }
     const std::int32_t slots = freeSeats >= 2 ? drawUniform(mission.jobRandom, 0, freeSeats - 1) : 0;
 
-    float offset = kFirstFollowOffset;
+    float offset = mission.settings.firstFollowOffset;
     for (std::int32_t slot = 0; slot < slots; ++slot) {
         AllowRandomPedSearch();
-        const PedHandle companion = pickPedNear(leadPosition, kCompanionRadius);
+        const PedHandle companion = pickPedNear(leadPosition, mission.settings.companionRadius);
         // The host's search may find the lead or a companion again: each ped
         // is listed, ordered and paid for once.
         if (mission.passengers.contains(companion) || !isUsablePed(companion)) continue;
@@ -130,6 +124,6 @@ void addCompanions(PedHandle lead) {
         SetNextTaskPace(kFollowPace);
         TaskFollowPed(companion, lead, offset);
         mission.passengers.push_back(companion);
-        offset -= kFollowOffsetStep;
+        offset -= mission.settings.followOffsetStep;
     }
 }

@@ -4,40 +4,35 @@
 
 #include "host/host_address_table.h"
 #include "host/natives.h"
+#include "taxi/job_clock.h"
+#include "taxi/mission_state.h"
 #include "taxi/numeric.h"
 
 namespace {
-constexpr float kBaseFarePerPassenger = 2.5f;
-constexpr float kWeekdaySurchargePerPassenger = 1.0f;
-constexpr float kNightSurchargePerPassenger = 0.5f;
-constexpr double kFifthsPerMile = 5.0;
-constexpr float kFarePerFifthMile = 0.4f;
-constexpr float kSlowTrafficSecondsPerCharge = 120.0f;
-constexpr float kFarePerSlowTrafficCharge = 0.4f;
-constexpr std::int32_t kLastWeekdayValue = 5;
-constexpr std::int32_t kRushHourFirst = 16;
-constexpr std::int32_t kRushHourLast = 19;
-constexpr std::int32_t kDayStartsAt = 6;
-constexpr std::int32_t kNightStartsAt = 20;
+constexpr double kFifthsPerMile = 5.0;  // farePerFifthMile is charged by the fifth of a mile
 }  // namespace
 
+// Reads the settings of the record under construction at load: MissionState
+// builds them before its trip.
 Trip::Trip(std::uint32_t passengers) : passengerCount(passengers) {
+    const MissionSettings& rules = mission.settings;
     const std::int32_t day = GetDayOfWeek();
     std::int32_t hour = 0;
     std::int32_t minute = 0;
     GetTimeOfDay(&hour, &minute);
-    weekday = day <= kLastWeekdayValue && hour >= kRushHourFirst && hour <= kRushHourLast;
-    night = hour < kDayStartsAt || hour >= kNightStartsAt;
+    weekday = day <= rules.lastWeekday && hour >= rules.rushHourFirst && hour <= rules.rushHourLast;
+    night = hour < rules.dayStartsAt || hour >= rules.nightStartsAt;
 }
 
 void Trip::updateFare() {
+    const MissionSettings& rates = mission.settings;
     const float n = static_cast<float>(passengerCount);
-    baseFare = n * kBaseFarePerPassenger;
-    if (weekday) weekdaySurcharge = n * kWeekdaySurchargePerPassenger;
-    if (night) nightSurcharge = n * kNightSurchargePerPassenger;
-    distanceFare = static_cast<float>(distanceMetres / kMetresPerMile * kFifthsPerMile) * kFarePerFifthMile * n;
-    slowTrafficFare =
-        static_cast<float>(slowTrafficMs) / 1000.0f / kSlowTrafficSecondsPerCharge * kFarePerSlowTrafficCharge * n;
+    baseFare = n * rates.baseFarePerPassenger;
+    if (weekday) weekdaySurcharge = n * rates.weekdaySurchargePerPassenger;
+    if (night) nightSurcharge = n * rates.nightSurchargePerPassenger;
+    distanceFare = static_cast<float>(distanceMetres / kMetresPerMile * kFifthsPerMile) * rates.farePerFifthMile * n;
+    slowTrafficFare = static_cast<float>(slowTrafficMs) / static_cast<float>(kMsPerSecond) /
+                      rates.slowTrafficSecondsPerCharge * rates.farePerSlowTrafficCharge * n;
     total = baseFare + weekdaySurcharge + nightSurcharge + distanceFare + slowTrafficFare;
     review.trackWanted();
 }

@@ -8,6 +8,12 @@
 
 // Metres per mile, as the single-precision value the meter has always used.
 inline constexpr double kMetresPerMile = 1609.343994140625;
+// A vehicle's health as the host reads it when the vehicle is undamaged.
+inline constexpr std::int32_t kFullHealth = 1000;
+
+// The fare's and the review's rates and rules are settings of the job
+// (MissionSettings); the records below hold what they were applied to and
+// what came of them.
 
 struct TripReview {
     ReviewLayout panel;  // where the review panel is drawn
@@ -17,8 +23,8 @@ struct TripReview {
     Vec3 destination{};                 // the ride's destination (x and y are used)
     VehicleHandle vehicle = 0;          // the taxi
     PlayerIndex player = 0;
-    std::int32_t healthAtStart = 1000;  // vehicle health, 1000 undamaged
-    std::int32_t healthAtEnd = 1000;
+    std::int32_t healthAtStart = kFullHealth;  // vehicle health
+    std::int32_t healthAtEnd = kFullHealth;
     std::uint32_t startTimeMs = 0;      // host ms
     std::uint32_t endTimeMs = 0;
     std::int32_t wealthAtStart = 0;     // the host's wealth level
@@ -33,7 +39,8 @@ struct TripReview {
     // ---- results ----
     std::int32_t tip = 0;               // whole dollars
     std::int32_t score = 0;             // the eight parts summed, truncated
-    float carCondition = 0.0f;          // from the health at the start: 1000 gives +1, 900 gives 0
+    float carCondition = 0.0f;          // health at the start (at most kFullHealth) in healthPerConditionPoint,
+                                        // less conditionOffset
     float drivingSkill = 0.0f;          // drivingSkillBase less a point per damagePerSkillPoint lost
     float carCleanliness = 0.0f;        // cleanlinessBase less the dirt
     std::int32_t vip = 0;               // vipBase less the lower wealth reading
@@ -41,17 +48,6 @@ struct TripReview {
     std::int32_t policeDribble = 0;     // wanted levels shed less the one kept, times policeFactor
     std::int32_t timeBonus = 0;         // a point per timeBonusStep seconds faster than expected
     std::int32_t distanceBonus = 0;     // a point per distanceBonusStep metres of route
-
-    // ---- tuning ----
-    float expectedSpeed = 3.5f;             // m/s the time allowance assumes
-    std::int32_t timeBonusStep = 30;        // s per time-bonus point
-    std::int32_t distanceBonusStep = 450;   // m of route per distance-bonus point
-    std::int32_t damagePerSkillPoint = 30;  // health lost per driving-skill point
-    std::int32_t policeFactor = 3;          // points per wanted level
-    std::int32_t drivingSkillBase = 3;      // driving skill of a ride without damage
-    std::int32_t cleanlinessBase = 6;       // cleanliness of a spotless taxi
-    std::int32_t vipBase = 3;               // vip of a passenger of wealth level 0
-    std::int32_t timeBonusFloor = -2;       // the lowest time bonus
 
     TripReview() = default;
     // Taken when the ride begins: start time, health, wealth, route and wanted level.
@@ -67,15 +63,15 @@ struct TripReview {
 
 struct Trip {
     std::uint32_t passengerCount = 0;  // every amount is charged per passenger
-    float baseFare = 0.0f;             // $: the flag drop, 2.50 a passenger; 0 until the first fare update
+    float baseFare = 0.0f;             // $: the flag drop, baseFarePerPassenger; 0 until the first fare update
     double distanceMetres = 0.0;       // m metered during the ride
-    std::uint32_t slowTrafficMs = 0;   // ms spent below the slow speed during the ride
+    std::uint32_t slowTrafficMs = 0;   // ms spent below slowSpeed during the ride
     bool weekday = false;              // the weekday rush-hour surcharge applies (decided when the trip is made)
     bool night = false;                // the night surcharge applies (likewise)
-    float weekdaySurcharge = 0.0f;     // $: 1.00 a passenger
-    float nightSurcharge = 0.0f;       // $: 0.50 a passenger
-    float distanceFare = 0.0f;         // $: 2.00 a mile a passenger
-    float slowTrafficFare = 0.0f;      // $: 0.20 a minute a passenger
+    float weekdaySurcharge = 0.0f;     // $: weekdaySurchargePerPassenger
+    float nightSurcharge = 0.0f;       // $: nightSurchargePerPassenger
+    float distanceFare = 0.0f;         // $: farePerFifthMile for each fifth of a mile metered
+    float slowTrafficFare = 0.0f;      // $: farePerSlowTrafficCharge for each slowTrafficSecondsPerCharge in it
     float total = 0.0f;                // $: the five amounts above
     TripReview review{};
 

@@ -8,11 +8,7 @@
 #include "taxi/uniform_draw.h"
 
 namespace {
-constexpr std::int32_t kAreaDrawHigh = 10;
-constexpr int kMostDestinationAttempts = 10;
-constexpr float kLowestDestinationGround = 2.0f;
 constexpr std::int32_t kDestinationBlipColour = 5;
-constexpr std::uint32_t kFirstChatterDelayMs = 5000;
 
 struct IntRange {
     std::int32_t low;
@@ -31,7 +27,7 @@ IntRange around(float centre, std::int32_t halfSide) {
 }
 
 DestinationArea chooseArea(Vec3 taxi) {
-    if (drawUniform(mission.jobRandom, 1, kAreaDrawHigh) > mission.settings.destBoxThreshold) {
+    if (drawUniform(mission.jobRandom, 1, mission.settings.destBoxDrawMax) > mission.settings.destBoxThreshold) {
         return {{mission.settings.destBoxXMin, mission.settings.destBoxXMax}, {mission.settings.destBoxYMin, mission.settings.destBoxYMax}};
     }
     return {around(taxi.x, mission.settings.destNearRange), around(taxi.y, mission.settings.destNearRange)};
@@ -40,7 +36,7 @@ DestinationArea chooseArea(Vec3 taxi) {
 Vec3 drawDestination(Vec3 taxi) {
     const DestinationArea area = chooseArea(taxi);
     Vec3 node;
-    for (int attempt = 1; attempt <= kMostDestinationAttempts; ++attempt) {
+    for (std::int32_t attempt = 1; attempt <= mission.settings.mostDestinationAttempts; ++attempt) {
         const auto x = static_cast<float>(drawUniform(mission.jobRandom, area.x.low, area.x.high));
         const auto y = static_cast<float>(drawUniform(mission.jobRandom, area.y.low, area.y.high));
         GetClosestPathNode(x, y, 0.0f, &node);
@@ -48,7 +44,10 @@ Vec3 drawDestination(Vec3 taxi) {
         GetDistance2D(node.x, node.y, taxi.x, taxi.y, &distance);
         float ground = 0.0f;
         GetGroundHeight(x, y, &ground);
-        if (distance >= static_cast<float>(mission.settings.minTripDistance) && ground >= kLowestDestinationGround) break;
+        if (distance >= static_cast<float>(mission.settings.minTripDistance) &&
+            ground >= mission.settings.minDestinationGround) {
+            break;
+        }
     }
     return node;
 }
@@ -87,6 +86,6 @@ void startTrip() {
     mission.boardingClosed = false;
     if (!mission.passengers.empty() && DoesPedExist(mission.passengers.front())) {
         sayLine(mission.passengers.front(), kTripStartContext);
-        mission.nextChatterTime = now + kFirstChatterDelayMs;
+        mission.nextChatterTime = now + static_cast<std::uint32_t>(mission.settings.firstChatterDelayMs);
     }
 }

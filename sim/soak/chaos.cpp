@@ -2,12 +2,13 @@
 // job's commands.
 //
 // Index
-//   [SECTION] Chances and limits
+//   [SECTION] Limits
 //   [SECTION] Drawing
 //   [SECTION] Faults that strike the world: passengers, the taxi, the clock
-//   [SECTION] Episodes that last: walks, keys held, missing handlers
-//   [SECTION] Reading the fault list, and the run's frame
+//   [SECTION] Episodes that last: missing handlers, bent answers, walks, keys held
 //   [SECTION] Bent answers
+//   [SECTION] The fault kinds
+//   [SECTION] Reading the fault list, and the run's frame
 #include "sim/soak/chaos.h"
 
 #include <algorithm>
@@ -26,40 +27,28 @@
 #include "sim/world/models.h"
 #include "sim/world/world_helpers.h"
 
+// What an injector may strike, and what it tells the frame.
+struct FaultScene {
+    SimWorld& world;
+    Autopilot& pilot;
+    bool gameLoaded = false;  // a saved game was loaded: the host runs its game-start event
+};
+
 namespace {
 
 namespace nh = native_hash;
 
 // ---------------------------------------------------------------------------
-// [SECTION] Chances and limits
+// [SECTION] Limits
 // ---------------------------------------------------------------------------
 
 constexpr std::size_t kind(FaultKind k) { return static_cast<std::size_t>(k); }
-
-// Default chances per frame, for frames of a few hundred milliseconds: a fare
-// of a few hundred frames meets a handful of faults and many still get paid.
-constexpr std::array<double, kFaultKindCount> kDefaultRates = {
-    0.0006,  // vanish
-    0.0006,  // die
-    0.0006,  // hostile
-    0.0004,  // wreck
-    0.0008,  // leave
-    0.0015,  // keys
-    0.003,   // missing
-    0.001,   // null-text
-    0.003,   // non-finite
-    0.002,   // seats
-    0.002,   // repeat-ped
-    0.003,   // reuse
-    0.0008,  // wrap
-    0.0004,  // load
-};
 
 constexpr std::uint32_t kWrapRoom = 30'000;          // a wrap comes this soon at the latest
 constexpr std::uint32_t kLongestLoadJumpMs = 3'600'000;
 constexpr float kWalkSpeed = 1.4f;                   // m/s
 constexpr float kShortestWalk = 5.0f;
-constexpr float kLongestWalk = 80.0f;                // the job's leash is 40
+constexpr float kLongestWalk = 80.0f;                // well past the job's leash
 constexpr float kNewTaxiNearest = 60.0f;
 constexpr float kNewTaxiFarthest = 120.0f;
 constexpr std::size_t kLeftTaxisKept = 4;  // the latest taxis left behind stay in the world
@@ -121,26 +110,32 @@ Vec3 pointAround(Chaos& chaos, const Vec3& centre, float nearest, float farthest
 // [SECTION] Faults that strike the world: passengers, the taxi, the clock
 // ---------------------------------------------------------------------------
 
-void harmPassenger(Chaos& chaos, SimWorld& world, FaultKind k) {
-    const std::vector<PedHandle> peds = jobPeds(world, k != FaultKind::vanish);
+// One of the job's peds vanishes, dies or turns hostile, as `k` says.
+void harmPassenger(Chaos& chaos, FaultScene& scene, FaultKind k) {
+    if (!roll(chaos, k)) return;
+    const std::vector<PedHandle> peds = jobPeds(scene.world, k != FaultKind::vanish);
     if (peds.empty()) return;
     const PedHandle ped = pick(chaos, peds);
-    if (k == FaultKind::vanish) removePed(world, ped);
-    if (k == FaultKind::die) killPed(world, ped);
-    if (k == FaultKind::hostile) makeHostile(world, ped);
+    if (k == FaultKind::vanish) removePed(scene.world, ped);
+    if (k == FaultKind::die) killPed(scene.world, ped);
+    if (k == FaultKind::hostile) makeHostile(scene.world, ped);
     count(chaos, k);
 }
 
-void wreckTaxi(Chaos& chaos, SimWorld& world, const Autopilot& pilot) {
-    SimVehicle* taxi = findVehicle(world, pilot.taxi);
+// The taxi is wrecked or immobilised, and some frames later the player takes
+// a new one; no second wreck comes before that.
+void wreckTaxi(Chaos& chaos, FaultScene& scene, FaultKind k) {
+    if (chaos.newTaxiFramesLeft > 0 && --chaos.newTaxiFramesLeft == 0) takeNewTaxi(chaos, scene.world, scene.pilot);
+    if (!roll(chaos, k)) return;
+    SimVehicle* taxi = findVehicle(scene.world, scene.pilot.taxi);
     if (taxi == nullptr || taxi->wrecked || taxi->immobilised || chaos.newTaxiFramesLeft > 0) return;
     if (between(chaos, 0, 1) == 0) {
-        wreckVehicle(world, pilot.taxi);
+        wreckVehicle(scene.world, scene.pilot.taxi);
     } else {
-        immobiliseVehicle(world, pilot.taxi);
+        immobiliseVehicle(scene.world, scene.pilot.taxi);
     }
     chaos.newTaxiFramesLeft = between(chaos, 10, 120);
-    count(chaos, FaultKind::wreck);
+    count(chaos, k);
 }
 
 void bendFloats(NativeCallContext& ctx, std::initializer_list<int> outputs, float value) {
@@ -180,7 +175,9 @@ void takeNewTaxi(Chaos& chaos, SimWorld& world, Autopilot& pilot) {
 namespace {
 
 // The handle of a ped the job let go goes to a new ped near the player.
-void reuseHandle(Chaos& chaos, SimWorld& world) {
+void reuseHandle(Chaos& chaos, FaultScene& scene, FaultKind k) {
+    if (!roll(chaos, k)) return;
+    SimWorld& world = scene.world;
     std::erase_if(chaos.released, [&](PedHandle handle) {
         const SimPed* ped = findPed(world, handle);
         return ped != nullptr && ped->keptByScript;
@@ -196,7 +193,7 @@ void reuseHandle(Chaos& chaos, SimWorld& world) {
     ped = SimPed{};
     ped.position = at;
     ped.model = pick(chaos, sim_models::kOrdinaryPeds);
-    count(chaos, FaultKind::reuse);
+    count(chaos, k);
 }
 
 bool rideUnderWay(const SimWorld& world) {
@@ -206,55 +203,69 @@ bool rideUnderWay(const SimWorld& world) {
 
 // Only from the lower half of the clock, so that, seen through the job's
 // wrap-safe differences, the move is a step back and never weeks forward.
-void moveClockBeforeWrap(Chaos& chaos, SimWorld& world) {
+void moveClockBeforeWrap(Chaos& chaos, FaultScene& scene, FaultKind k) {
+    if (!roll(chaos, k)) return;
+    SimWorld& world = scene.world;
     if (!rideUnderWay(world) || world.clockMs >= 0x8000'0000u - kWrapRoom) return;
     world.clockMs = static_cast<std::uint32_t>(0u - static_cast<std::uint32_t>(between(chaos, 1000, kWrapRoom)));
-    count(chaos, FaultKind::wrap);
+    count(chaos, k);
 }
 
-bool loadSavedGame(Chaos& chaos, SimWorld& world) {
-    if (world.clockMs < 1000) return false;
+void loadSavedGame(Chaos& chaos, FaultScene& scene, FaultKind k) {
+    if (!roll(chaos, k)) return;
+    SimWorld& world = scene.world;
+    if (world.clockMs < 1000) return;
     const std::uint32_t longest = std::min(world.clockMs, kLongestLoadJumpMs);
     world.clockMs -= static_cast<std::uint32_t>(between(chaos, 1000, static_cast<int>(longest)));
-    count(chaos, FaultKind::load);
-    return true;
+    count(chaos, k);
+    scene.gameLoaded = true;
 }
 
 // ---------------------------------------------------------------------------
-// [SECTION] Episodes that last: walks, keys held, missing handlers
+// [SECTION] Episodes that last: missing handlers, bent answers, walks, keys held
 // ---------------------------------------------------------------------------
 
-void startEpisodes(Chaos& chaos) {
-    if (chaos.missingFramesLeft == 0 && roll(chaos, FaultKind::missing)) {
-        static const std::vector<NativeHash> catalogue = simCommandHashes();
-        chaos.missing.clear();
-        for (int n = between(chaos, 1, 3); n > 0; --n) chaos.missing.insert(pick(chaos, catalogue));
-        chaos.missingFramesLeft = between(chaos, 1, 40);
-        count(chaos, FaultKind::missing);
-    }
-    if (chaos.nullTextFramesLeft == 0 && roll(chaos, FaultKind::nullText)) {
-        chaos.nullTextFramesLeft = between(chaos, 20, 400);
-        count(chaos, FaultKind::nullText);
-    }
-    if (chaos.bentFramesLeft == 0 && roll(chaos, FaultKind::nonFinite)) {
-        chaos.bentHash = pick(chaos, kBendableReadings);
-        chaos.bentValue = pick(chaos, kNonFinite);
-        chaos.bentFramesLeft = between(chaos, 1, 10);
-        count(chaos, FaultKind::nonFinite);
-    }
-    if (chaos.seatFramesLeft == 0 && roll(chaos, FaultKind::seats)) {
-        chaos.seatCount = pick(chaos, kBadSeatCounts);
-        chaos.seatFramesLeft = between(chaos, 1, 30);
-        count(chaos, FaultKind::seats);
-    }
-    if (chaos.repeatFramesLeft == 0 && roll(chaos, FaultKind::repeatPed)) {
-        chaos.repeatFramesLeft = between(chaos, 1, 20);
-        count(chaos, FaultKind::repeatPed);
-    }
-}
-
-void countDown(int& framesLeft) {
+// The episode in force counts down its frames; once it is over a new one may
+// begin.
+bool episodeBegins(Chaos& chaos, int& framesLeft, FaultKind k) {
     if (framesLeft > 0) --framesLeft;
+    return framesLeft == 0 && roll(chaos, k);
+}
+
+void withholdHandlers(Chaos& chaos, FaultScene&, FaultKind k) {
+    if (!episodeBegins(chaos, chaos.missingFramesLeft, k)) return;
+    static const std::vector<NativeHash> catalogue = simCommandHashes();
+    chaos.missing.clear();
+    for (int n = between(chaos, 1, 3); n > 0; --n) chaos.missing.insert(pick(chaos, catalogue));
+    chaos.missingFramesLeft = between(chaos, 1, 40);
+    count(chaos, k);
+}
+
+void withholdKeyText(Chaos& chaos, FaultScene&, FaultKind k) {
+    if (!episodeBegins(chaos, chaos.nullTextFramesLeft, k)) return;
+    chaos.nullTextFramesLeft = between(chaos, 20, 400);
+    count(chaos, k);
+}
+
+void startNonFiniteReadings(Chaos& chaos, FaultScene&, FaultKind k) {
+    if (!episodeBegins(chaos, chaos.bentFramesLeft, k)) return;
+    chaos.bentHash = pick(chaos, kBendableReadings);
+    chaos.bentValue = pick(chaos, kNonFinite);
+    chaos.bentFramesLeft = between(chaos, 1, 10);
+    count(chaos, k);
+}
+
+void startBadSeatCounts(Chaos& chaos, FaultScene&, FaultKind k) {
+    if (!episodeBegins(chaos, chaos.seatFramesLeft, k)) return;
+    chaos.seatCount = pick(chaos, kBadSeatCounts);
+    chaos.seatFramesLeft = between(chaos, 1, 30);
+    count(chaos, k);
+}
+
+void startRepeatedSearch(Chaos& chaos, FaultScene&, FaultKind k) {
+    if (!episodeBegins(chaos, chaos.repeatFramesLeft, k)) return;
+    chaos.repeatFramesLeft = between(chaos, 1, 20);
+    count(chaos, k);
 }
 
 void applyMissing(Chaos& chaos, SimWorld& world) {
@@ -263,7 +274,12 @@ void applyMissing(Chaos& chaos, SimWorld& world) {
     if (chaos.nullTextFramesLeft > 0) world.missingHashes.insert(nh::GetKeyText);
 }
 
-void startWalk(Chaos& chaos, SimWorld& world) {
+// The player, at the wheel, gets out and walks off.
+void startWalk(Chaos& chaos, FaultScene& scene, FaultKind k) {
+    SimWorld& world = scene.world;
+    const SimPed* driver = findPed(world, world.playerPed);
+    const bool driving = driver != nullptr && driver->vehicle != 0 && driver->seat == kDriverSeat;
+    if (chaos.walkTo || !driving || !roll(chaos, k)) return;
     playerLeaveVehicle(world);
     const SimPed* me = findPed(world, world.playerPed);
     if (me == nullptr) return;
@@ -271,7 +287,7 @@ void startWalk(Chaos& chaos, SimWorld& world) {
     const float distance = betweenF(chaos, kShortestWalk, kLongestWalk);
     chaos.walkTo = Vec3{me->position.x + std::cos(angle) * distance, me->position.y + std::sin(angle) * distance, 0.0f};
     chaos.standFramesLeft = between(chaos, 0, 40);
-    count(chaos, FaultKind::leave);
+    count(chaos, k);
 }
 
 // One step of the walk; false once it is over and the player goes back.
@@ -299,13 +315,17 @@ bool walk(Chaos& chaos, SimWorld& world) {
     return false;
 }
 
-void pressKeys(Chaos& chaos, SimWorld& world) {
-    if (roll(chaos, FaultKind::keys)) {
-        constexpr std::array<std::int32_t, 3> kKeys = {keys::kQuit, keys::kStart, kHornPress};
-        const int frames = between(chaos, 0, 9) < 7 ? 1 : between(chaos, 2, 100);
-        chaos.presses.push_back({pick(chaos, kKeys), frames});
-        count(chaos, FaultKind::keys);
-    }
+// Mostly for a frame, sometimes held over many.
+void pressKey(Chaos& chaos, FaultScene&, FaultKind k) {
+    if (!roll(chaos, k)) return;
+    constexpr std::array<std::int32_t, 3> kKeys = {keys::kQuit, keys::kStart, kHornPress};
+    const int frames = between(chaos, 0, 9) < 7 ? 1 : between(chaos, 2, 100);
+    chaos.presses.push_back({pick(chaos, kKeys), frames});
+    count(chaos, k);
+}
+
+// The keys pressed stay down for their frames, on top of the player's input.
+void holdKeys(Chaos& chaos, SimWorld& world) {
     for (KeyPress& press : chaos.presses) {
         if (press.key == kHornPress) {
             world.hornPressed = true;
@@ -315,6 +335,24 @@ void pressKeys(Chaos& chaos, SimWorld& world) {
         --press.framesLeft;
     }
     std::erase_if(chaos.presses, [](const KeyPress& press) { return press.framesLeft <= 0; });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] Bent answers
+// ---------------------------------------------------------------------------
+
+namespace {
+
+void bendToNonFinite(Chaos& chaos, SimWorld&, const CommandCall& call, NativeCallContext& ctx) {
+    if (chaos.bentFramesLeft > 0 && call.hash == chaos.bentHash) bendReading(call.hash, chaos.bentValue, ctx);
+}
+
+void bendSeatCount(Chaos& chaos, SimWorld&, const CommandCall& call, NativeCallContext& ctx) {
+    if (chaos.seatFramesLeft > 0 && call.hash == nh::GetVehiclePassengerSeatCount) {
+        writeOutput<std::int32_t>(ctx, 1, chaos.seatCount);
+    }
 }
 
 // The ped found last, or the leader of a group (the job's lead passenger).
@@ -330,13 +368,97 @@ void repeatFoundPed(Chaos& chaos, SimWorld& world, NativeCallContext& ctx) {
     returnBool(ctx, true);
 }
 
+// While the episode lasts the search yields a ped again; it always notes the
+// ped it yielded.
+void repeatSearch(Chaos& chaos, SimWorld& world, const CommandCall& call, NativeCallContext& ctx) {
+    if (call.hash != nh::FindRandomPedNear) return;
+    if (chaos.repeatFramesLeft > 0) repeatFoundPed(chaos, world, ctx);
+    const auto* found = argPointer<const PedHandle>(ctx, 6);
+    if (found != nullptr && findPed(world, *found) != nullptr) chaos.lastFound = *found;
+}
+
+// Notes the peds the job releases, whose handles the reuse fault hands on.
+void noteReleased(Chaos& chaos, SimWorld&, const CommandCall& call, NativeCallContext&) {
+    if (call.hash != nh::ReleasePed) return;
+    const auto* handle = reinterpret_cast<const PedHandle*>(static_cast<std::uintptr_t>(call.slots[0]));
+    if (handle != nullptr && chaos.released.size() < kMostReleasedKept &&
+        std::find(chaos.released.begin(), chaos.released.end(), *handle) == chaos.released.end()) {
+        chaos.released.push_back(*handle);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] The fault kinds
+// ---------------------------------------------------------------------------
+
+// The default chances suit frames of a few hundred milliseconds: a fare of a
+// few hundred frames meets a handful of faults and many still get paid.
+constexpr std::array<FaultKindRow, kFaultKindCount> kFaultKinds = {{
+    {FaultKind::vanish, "vanish", 0.0006, "a passenger disappears from the world", FaultMoment::world,
+     harmPassenger},
+    {FaultKind::die, "die", 0.0006, "a passenger dies", FaultMoment::world, harmPassenger},
+    {FaultKind::hostile, "hostile", 0.0006, "a passenger turns hostile to the player", FaultMoment::world,
+     harmPassenger},
+    {FaultKind::wreck, "wreck", 0.0004, "the taxi is wrecked or immobilised, then left for another",
+     FaultMoment::world, wreckTaxi},
+    {FaultKind::leave, "leave", 0.0008, "the player walks off, sometimes past the leash, and back",
+     FaultMoment::player, startWalk},
+    {FaultKind::keys, "keys", 0.0015, "Backspace, E or the horn pressed at random, or held", FaultMoment::player,
+     pressKey},
+    {FaultKind::missing, "missing", 0.003, "a few random commands have no handler for a while",
+     FaultMoment::answers, withholdHandlers},
+    {FaultKind::nullText, "null-text", 0.001, "the key-text command yields null for a while", FaultMoment::answers,
+     withholdKeyText},
+    {FaultKind::nonFinite, "non-finite", 0.003, "coordinates, speeds or distances read NaN or infinite",
+     FaultMoment::answers, startNonFiniteReadings, bendToNonFinite},
+    {FaultKind::seats, "seats", 0.002, "the passenger seat count reads 0, negative or huge", FaultMoment::answers,
+     startBadSeatCounts, bendSeatCount},
+    {FaultKind::repeatPed, "repeat-ped", 0.002, "the ped search yields the ped it found last or the lead",
+     FaultMoment::answers, startRepeatedSearch, repeatSearch},
+    {FaultKind::reuse, "reuse", 0.003, "a released ped vanishes and its handle names a new ped", FaultMoment::world,
+     reuseHandle, noteReleased},
+    {FaultKind::wrap, "wrap", 0.0008, "the clock nears its wrap past 2^32 during a ride", FaultMoment::world,
+     moveClockBeforeWrap},
+    {FaultKind::load, "load", 0.0004, "a saved game loads: the clock jumps back, a game starts", FaultMoment::world,
+     loadSavedGame},
+}};
+
+namespace {
+
+constexpr bool everyRowInPlace() {
+    for (std::size_t i = 0; i < kFaultKinds.size(); ++i) {
+        const FaultKindRow& row = kFaultKinds[i];
+        if (kind(row.kind) != i || row.name.empty() || row.help.empty() || row.inject == nullptr) return false;
+        if (!(row.defaultChance > 0.0 && row.defaultChance <= 1.0)) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (kFaultKinds[j].name == row.name) return false;
+        }
+    }
+    return true;
+}
+static_assert(everyRowInPlace(),
+              "row i of kFaultKinds is kind i, with a name of its own, a help line, a chance and an injector");
+
+// Runs the injectors of one moment of the frame, in the table's order.
+void injectAt(FaultMoment moment, Chaos& chaos, FaultScene& scene) {
+    for (const FaultKindRow& row : kFaultKinds) {
+        if (row.moment == moment) row.inject(chaos, scene, row.kind);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // [SECTION] Reading the fault list, and the run's frame
 // ---------------------------------------------------------------------------
 
-ChaosSettings everyFault() { return {kDefaultRates}; }
+ChaosSettings everyFault() {
+    ChaosSettings settings;
+    for (const FaultKindRow& row : kFaultKinds) settings.rates[kind(row.kind)] = row.defaultChance;
+    return settings;
+}
 
 std::optional<ChaosSettings> parseFaults(std::string_view list, std::string& error) {
     if (list == "all") return everyFault();
@@ -348,13 +470,13 @@ std::optional<ChaosSettings> parseFaults(std::string_view list, std::string& err
         list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
         const std::size_t equals = item.find('=');
         const std::string_view name = item.substr(0, equals);
-        const auto found = std::find(kFaultNames.begin(), kFaultNames.end(), name);
-        if (found == kFaultNames.end()) {
+        const auto row = std::find_if(kFaultKinds.begin(), kFaultKinds.end(),
+                                      [name](const FaultKindRow& r) { return r.name == name; });
+        if (row == kFaultKinds.end()) {
             error = "unknown fault kind '" + std::string(name) + "'";
             return std::nullopt;
         }
-        const auto k = static_cast<std::size_t>(found - kFaultNames.begin());
-        double rate = kDefaultRates[k];
+        double rate = row->defaultChance;
         if (equals != std::string_view::npos) {
             const std::string_view text = item.substr(equals + 1);
             const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), rate);
@@ -363,7 +485,7 @@ std::optional<ChaosSettings> parseFaults(std::string_view list, std::string& err
                 return std::nullopt;
             }
         }
-        settings.rates[k] = rate;
+        settings.rates[kind(row->kind)] = rate;
     }
     return settings;
 }
@@ -377,41 +499,31 @@ Chaos makeChaos(const ChaosSettings& settings, std::uint32_t seed) {
 
 std::vector<std::string_view> faultKindsNeverInjected(const Chaos& chaos) {
     std::vector<std::string_view> never;
-    for (std::size_t k = 0; k < kFaultKindCount; ++k) {
-        if (chaos.settings.rates[k] > 0.0 && chaos.injected[k] == 0) never.push_back(kFaultNames[k]);
+    for (const FaultKindRow& row : kFaultKinds) {
+        const std::size_t k = kind(row.kind);
+        if (chaos.settings.rates[k] > 0.0 && chaos.injected[k] == 0) never.push_back(row.name);
     }
     return never;
 }
 
 bool chaosBeforeJob(Chaos& chaos, SimWorld& world, Autopilot& pilot) {
-    for (int* framesLeft : {&chaos.missingFramesLeft, &chaos.nullTextFramesLeft, &chaos.bentFramesLeft,
-                            &chaos.seatFramesLeft, &chaos.repeatFramesLeft}) {
-        countDown(*framesLeft);
-    }
-    startEpisodes(chaos);
+    FaultScene scene{world, pilot};
+    injectAt(FaultMoment::answers, chaos, scene);
     applyMissing(chaos, world);
-
-    for (const FaultKind k : {FaultKind::vanish, FaultKind::die, FaultKind::hostile}) {
-        if (roll(chaos, k)) harmPassenger(chaos, world, k);
-    }
-    if (chaos.newTaxiFramesLeft > 0 && --chaos.newTaxiFramesLeft == 0) takeNewTaxi(chaos, world, pilot);
-    if (roll(chaos, FaultKind::wreck)) wreckTaxi(chaos, world, pilot);
-    if (roll(chaos, FaultKind::reuse)) reuseHandle(chaos, world);
-    if (roll(chaos, FaultKind::wrap)) moveClockBeforeWrap(chaos, world);
-    return roll(chaos, FaultKind::load) && loadSavedGame(chaos, world);
+    injectAt(FaultMoment::world, chaos, scene);
+    return scene.gameLoaded;
 }
 
 void playChaosPlayer(Chaos& chaos, Autopilot& pilot, SimWorld& world) {
-    const SimPed* me = findPed(world, world.playerPed);
-    const bool driving = me != nullptr && me->vehicle != 0 && me->seat == kDriverSeat;
-    if (!chaos.walkTo && driving && roll(chaos, FaultKind::leave)) startWalk(chaos, world);
+    FaultScene scene{world, pilot};
+    injectAt(FaultMoment::player, chaos, scene);
     if (chaos.walkTo && walk(chaos, world)) {
         world.keysDown.clear();
         world.hornPressed = false;
     } else {
         playAutopilot(pilot, world);
     }
-    pressKeys(chaos, world);
+    holdKeys(chaos, world);
 }
 
 std::string describeFaultsInForce(const Chaos& chaos) {
@@ -429,25 +541,8 @@ std::string describeFaultsInForce(const Chaos& chaos) {
     return text;
 }
 
-// ---------------------------------------------------------------------------
-// [SECTION] Bent answers
-// ---------------------------------------------------------------------------
-
 void chaosBendAnswer(Chaos& chaos, SimWorld& world, const CommandCall& call, NativeCallContext& ctx) {
-    if (call.hash == nh::ReleasePed) {
-        const auto* handle = reinterpret_cast<const PedHandle*>(static_cast<std::uintptr_t>(call.slots[0]));
-        if (handle != nullptr && chaos.released.size() < kMostReleasedKept &&
-            std::find(chaos.released.begin(), chaos.released.end(), *handle) == chaos.released.end()) {
-            chaos.released.push_back(*handle);
-        }
-    }
-    if (chaos.bentFramesLeft > 0 && call.hash == chaos.bentHash) bendReading(call.hash, chaos.bentValue, ctx);
-    if (chaos.seatFramesLeft > 0 && call.hash == nh::GetVehiclePassengerSeatCount) {
-        writeOutput<std::int32_t>(ctx, 1, chaos.seatCount);
-    }
-    if (call.hash == nh::FindRandomPedNear) {
-        if (chaos.repeatFramesLeft > 0) repeatFoundPed(chaos, world, ctx);
-        const auto* found = argPointer<const PedHandle>(ctx, 6);
-        if (found != nullptr && findPed(world, *found) != nullptr) chaos.lastFound = *found;
+    for (const FaultKindRow& row : kFaultKinds) {
+        if (row.bend != nullptr) row.bend(chaos, world, call, ctx);
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
 // A chaos mode of the simulated host for soaking the job: on top of the
-// autopilot player it injects faults, each kind at its own chance per frame,
-// seeded and deterministic. Faults of the world and the clock come before the
-// job's frame (chaosBeforeJob), the player's own mischief after it
-// (playChaosPlayer, in place of playAutopilot), and bent answers while the
-// job asks (chaosBendAnswer, run from the world's commandAnswered watcher).
+// autopilot player it injects faults, each kind (sim/soak/fault_kinds.h) at
+// its own chance per frame, seeded and deterministic. Episodes of withheld
+// or bent answers and faults of the world and the clock begin before the
+// job's frame (chaosBeforeJob), the player's own mischief comes after it
+// (playChaosPlayer, in place of playAutopilot), and answers are bent while
+// the job asks (chaosBendAnswer, run from the world's commandAnswered
+// watcher).
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -16,30 +18,8 @@
 #include <vector>
 
 #include "sim/play/autopilot.h"
+#include "sim/soak/fault_kinds.h"
 #include "sim/world/world.h"
-
-enum class FaultKind {
-    vanish,     // a passenger disappears from the world
-    die,        // a passenger dies
-    hostile,    // a passenger turns hostile to the player
-    wreck,      // the taxi is wrecked or immobilised; the player later takes a new taxi
-    leave,      // the player leaves the taxi, walks off (sometimes past the leash) and gets back in
-    keys,       // Backspace, E or the horn pressed at random, for a frame or held over many
-    missing,    // the host lacks the handlers of a few random commands for a while
-    nullText,   // the host lacks the key-text handler for a while: the text command yields null
-    nonFinite,  // coordinates, speeds or distances answered as NaN or infinite for a while
-    seats,      // the passenger seat count answered as 0, negative or very large for a while
-    repeatPed,  // the random ped search yields the ped it found last or the passengers' leader
-    reuse,      // a ped the job released vanishes and its handle is issued to a new ped
-    wrap,       // during a ride the clock moves to just before it wraps past 2^32
-    load,       // a saved game is loaded: the clock jumps backwards and a game start follows
-};
-inline constexpr std::size_t kFaultKindCount = 14;
-
-inline constexpr std::array<std::string_view, kFaultKindCount> kFaultNames = {
-    "vanish", "die",        "hostile", "wreck",      "leave", "keys", "missing",
-    "null-text", "non-finite", "seats", "repeat-ped", "reuse", "wrap", "load",
-};
 
 struct ChaosSettings {
     std::array<double, kFaultKindCount> rates{};  // chance per frame of each kind; 0 leaves it out
@@ -86,11 +66,12 @@ struct Chaos {
 
 Chaos makeChaos(const ChaosSettings& settings, std::uint32_t seed);
 // The names of the kinds chosen for the run (a chance above 0) that were
-// never injected, in the order of kFaultNames.
+// never injected, in the order of kFaultKinds.
 std::vector<std::string_view> faultKindsNeverInjected(const Chaos& chaos);
 
-// Faults of the world and the clock, before the job's frame. True when a
-// saved game was loaded: the host then runs its game-start event.
+// Before the job's frame: episodes of withheld or bent answers, then faults
+// of the world and the clock. True when a saved game was loaded: the host
+// then runs its game-start event.
 bool chaosBeforeJob(Chaos& chaos, SimWorld& world, Autopilot& pilot);
 // The player's input for the next frame: the autopilot's, unless the player
 // is off on a walk, with random key presses on top.

@@ -228,8 +228,6 @@ TEST_F(Panels, ReviewPanelLinesStepDownFromTheTitle) {
     EXPECT_EQ(world.drawnTexts[20].text, "-1");
 }
 
-}  // namespace
-
 // Putting the job back as it was at load takes the panels' kept texts and
 // both engines with the record: the next session draws and deals as a fresh
 // one does, whatever the last one showed.
@@ -252,3 +250,5 @@ TEST_F(Panels, ResettingTheJobResetsItsKeptTextsAndEngines) {
     EXPECT_EQ(mission.jobRandom, std::mt19937(7));
     EXPECT_EQ(mission.tipRandom, std::mt19937(8));
 }
+
+}  // namespace

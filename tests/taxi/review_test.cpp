@@ -19,7 +19,7 @@ struct ReviewInputs {
     std::int32_t wantedAtEnd = 0;  // seen once during the ride too, when it differs
     float routeDistance = 0.0f;
     std::uint32_t elapsedMs = 0;
-    std::int32_t damagePerSkillPoint = 30;  // the review's tuning
+    std::int32_t damagePerSkillPoint = 30;  // a setting of the review
 };
 
 class Review : public JobTest {
@@ -46,7 +46,7 @@ public:
         setWantedLevel(world, in.wantedAtStart);
         const Vec3 origin = car.position;  // whole numbers: the route below is exact
         TripReview review(taxi, origin, Vec3{origin.x + in.routeDistance, origin.y, origin.z});
-        review.damagePerSkillPoint = in.damagePerSkillPoint;
+        mission.settings.damagePerSkillPoint = in.damagePerSkillPoint;
 
         setWantedLevel(world, in.wantedAtEnd);
         review.trackWanted();

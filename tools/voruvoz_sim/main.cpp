@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include <fmt/format.h>
+
+#include "sim/soak/fault_kinds.h"
 #include "tools/voruvoz_sim/commands.h"
 
 namespace {
@@ -22,12 +25,11 @@ void printUsage(std::FILE* out) {
         "       [--trace-fare F FILE]\n"
         "      play N fares (default 1000) on a host that injects faults, check\n"
         "      every frame against the job's promises and report what broke;\n"
-        "      LIST is all (default), none, or kinds separated by commas, each\n"
-        "      with an optional =CHANCE per frame: vanish, die, hostile, wreck,\n"
-        "      leave, keys, missing, null-text, non-finite, seats, repeat-ped,\n"
-        "      reuse, wrap, load; --require-every-fault: fail when a kind of the\n"
-        "      list was never injected; --trace-fare: record fare F (from 1 to N)\n"
-        "      as a draw trace in FILE, from the passenger taken to the next fare's,\n"
+        "      LIST is all (default), none, or fault kinds (below) separated by\n"
+        "      commas, each with an optional =CHANCE per frame in place of its\n"
+        "      default; --require-every-fault: fail when a kind of the list was\n"
+        "      never injected; --trace-fare: record fare F (from 1 to N) as a\n"
+        "      draw trace in FILE, from the passenger taken to the next fare's,\n"
         "      with what the checks found in it (voruvoz-render draws it), and play\n"
         "      on until it is over\n"
         "  play [--seed S] [--chaos] [--trace FILE]\n"
@@ -39,6 +41,13 @@ void printUsage(std::FILE* out) {
         "      the player starts at the wheel of a taxi; --chaos: passengers may\n"
         "      die, turn hostile or vanish; --trace: also record every frame and\n"
         "      the timeline to FILE\n"
+        "\n"
+        "fault kinds of soak --faults, with their default chance per frame:\n",
+        out);
+    for (const FaultKindRow& row : kFaultKinds) {
+        fmt::print(out, "  {:<11} {:<7} {}\n", row.name, row.defaultChance, row.help);
+    }
+    std::fputs(
         "\n"
         "  --help     this text\n"
         "  --version  the version of voruvoz\n",

@@ -43,9 +43,10 @@ void printReport(const ChaosRun& run, std::uint64_t frames, std::uint64_t gameMs
     std::printf("\n");
     if (checks.faresOverdue > 0) std::printf("fares the player gave up after half an hour: %u\n", checks.faresOverdue);
     std::printf("faults injected:\n");
-    for (std::size_t k = 0; k < kFaultKindCount; ++k) {
+    for (const FaultKindRow& row : kFaultKinds) {
+        const auto k = static_cast<std::size_t>(row.kind);
         if (run.chaos.settings.rates[k] == 0.0) continue;
-        std::printf("  %-12.*s %8llu\n", static_cast<int>(kFaultNames[k].size()), kFaultNames[k].data(),
+        std::printf("  %-12.*s %8llu\n", static_cast<int>(row.name.size()), row.name.data(),
                     static_cast<unsigned long long>(run.chaos.injected[k]));
     }
     std::printf("violations: %zu\n", checks.violations.size());

@@ -72,7 +72,7 @@ class FaultKinds : public ChaosTest, public ::testing::WithParamInterface<Strike
 
 TEST_P(FaultKinds, StrikeWhenChosen) {
     const StrikeCase& c = GetParam();
-    const std::string_view name = kFaultNames[static_cast<std::size_t>(c.kind)];
+    const std::string_view name = kFaultKinds[static_cast<std::size_t>(c.kind)].name;
     world.clockMs = 5'000'000;
     BlipHandle destination = 0;
     AddBlipForCoord(500.0f, 500.0f, 10.0f, &destination);  // a ride is under way
@@ -111,7 +111,7 @@ const StrikeCase kStrikes[] = {
 
 INSTANTIATE_TEST_SUITE_P(Chaos, FaultKinds, ::testing::ValuesIn(kStrikes),
                          [](const ::testing::TestParamInfo<StrikeCase>& info) {
-                             std::string name(kFaultNames[static_cast<std::size_t>(info.param.kind)]);
+                             std::string name(kFaultKinds[static_cast<std::size_t>(info.param.kind)].name);
                              std::erase(name, '-');
                              return name;
                          });
