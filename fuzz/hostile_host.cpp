@@ -216,6 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input = &provider;
     host = HostRecord{};
     clockMs = provider.ConsumeIntegral<std::uint32_t>();
+    // What resetMission does, in the input's order: the fresh record's
+    // commands are answered before the two seeds are read.
     mission = MissionState{};
     mission.jobRandom.seed(provider.ConsumeIntegral<std::uint32_t>());
     mission.tipRandom.seed(provider.ConsumeIntegral<std::uint32_t>());

@@ -114,11 +114,9 @@ int main(int argc, char** argv) {
     // the job's fresh record, the two seeds.
     recording = true;
     recordUnsigned(world.clockMs);
-    mission = MissionState{};
+    resetMission(kJobSeed, kTipSeed);
     recordUnsigned(kJobSeed);
     recordUnsigned(kTipSeed);
-    mission.jobRandom.seed(kJobSeed);
-    mission.tipRandom.seed(kTipSeed);
     onGameStart();
     Autopilot pilot;
     int frame = 0;
