@@ -16,60 +16,69 @@
 set -euo pipefail
 cd "$1"
 
-# folder (first match wins) -> the folders its files may include
-allowed() {
+# folder (first match wins) -> the folders its files may include, in $rules
+# (set, not printed: a subshell per file would cost more than the check)
+rules_of() {
   case "$1" in
-    host/*) echo "host" ;;
-    hud/*) echo "host hud" ;;
-    taxi/*) echo "host hud taxi" ;;
-    plugin/*) echo "host taxi plugin" ;;
-    trace/*) echo "trace" ;;
-    viewer/*) echo "viewer" ;;
-    sim/world/*) echo "host sim/world" ;;
-    sim/commands/*) echo "host sim/world sim/commands" ;;
-    sim/play/*) echo "host trace viewer sim/world sim/commands sim/play" ;;
-    sim/soak/*) echo "host trace viewer sim/world sim/commands sim/play sim/soak" ;;
-    sim/session/*) echo "host sim/world sim/commands sim/session taxi" ;;
-    tools/render/*) echo "trace viewer tools/render" ;;
-    tools/play/*) echo "trace viewer tools/render tools/play" ;;
-    tools/voruvoz_check/*) echo "host tools/voruvoz_check" ;;
-    tools/voruvoz_sim/*) echo "host trace viewer sim tools/voruvoz_sim" ;;
-    bench/*) echo "host trace viewer sim bench" ;;
-    testhost/*) echo "host trace sim testhost" ;;
-    fuzz/*) echo "host hud taxi trace viewer sim tools/voruvoz_check fuzz" ;;
-    tests/host/*) echo "host tests/host" ;;
-    tests/hud/*) echo "host hud tests/hud" ;;
-    tests/taxi/*) echo "host hud taxi sim tests/taxi" ;;
-    tests/trace/*) echo "trace tests/trace" ;;
-    tests/viewer/*) echo "viewer tests/viewer" ;;
-    tests/sim/*) echo "host trace viewer sim tests/sim" ;;
-    tests/tools/*) echo "host trace viewer testhost tools tests/tools" ;;
-    tests/bench/*) echo "host trace viewer sim bench tests/bench" ;;
-    tests/windows/*) echo "host testhost tests/windows" ;;
-    *) echo "" ;;
+    host/*) rules="host" ;;
+    hud/*) rules="host hud" ;;
+    taxi/*) rules="host hud taxi" ;;
+    plugin/*) rules="host taxi plugin" ;;
+    trace/*) rules="trace" ;;
+    viewer/*) rules="viewer" ;;
+    sim/world/*) rules="host sim/world" ;;
+    sim/commands/*) rules="host sim/world sim/commands" ;;
+    sim/play/*) rules="host trace viewer sim/world sim/commands sim/play" ;;
+    sim/soak/*) rules="host trace viewer sim/world sim/commands sim/play sim/soak" ;;
+    sim/session/*) rules="host sim/world sim/commands sim/session taxi" ;;
+    tools/render/*) rules="trace viewer tools/render" ;;
+    tools/play/*) rules="trace viewer tools/render tools/play" ;;
+    tools/voruvoz_check/*) rules="host tools/voruvoz_check" ;;
+    tools/voruvoz_sim/*) rules="host trace viewer sim tools/voruvoz_sim" ;;
+    bench/*) rules="host trace viewer sim bench" ;;
+    testhost/*) rules="host trace sim testhost" ;;
+    fuzz/*) rules="host hud taxi trace viewer sim tools/voruvoz_check fuzz" ;;
+    tests/host/*) rules="host tests/host" ;;
+    tests/hud/*) rules="host hud tests/hud" ;;
+    tests/taxi/*) rules="host hud taxi sim tests/taxi" ;;
+    tests/trace/*) rules="trace tests/trace" ;;
+    tests/viewer/*) rules="viewer tests/viewer" ;;
+    tests/sim/*) rules="host trace viewer sim tests/sim" ;;
+    tests/tools/*) rules="host trace viewer testhost tools tests/tools" ;;
+    tests/bench/*) rules="host trace viewer sim bench tests/bench" ;;
+    tests/windows/*) rules="host testhost tests/windows" ;;
+    *) rules="" ;;
   esac
 }
 
 violations=0
-while IFS= read -r file; do
-  rules=$(allowed "$file")
+mapfile -t files < <(find host hud taxi plugin trace viewer sim testhost tools bench fuzz tests -name '*.h' -o -name '*.cpp' | sort)
+for file in "${files[@]}"; do
+  rules_of "$file"
   if [ -z "$rules" ]; then
     echo "$file: a folder the layout does not name; give it a rule here"
     violations=$((violations + 1))
-    continue
   fi
-  while IFS=: read -r line target; do
-    ok=0
-    for folder in $rules; do
-      # a folder's subfolders belong to it (host/win/ under host/)
-      case "$target" in "$folder"/*) ok=1 ;; esac
-    done
-    if [ "$ok" -eq 0 ]; then
-      echo "$file:$line: includes \"$target\"; files here may include only from: $rules"
-      violations=$((violations + 1))
-    fi
-  done < <(grep -n '^#include "' "$file" | sed 's/^\([0-9]*\):#include "\([^"]*\)".*/\1:\2/')
-done < <(find host hud taxi plugin trace viewer sim testhost tools bench fuzz tests -name '*.h' -o -name '*.cpp' | sort)
+done
+# Every include of every file in one pass: file:line:#include "target"
+while IFS= read -r found; do
+  file=${found%%:*}
+  line=${found#*:}
+  line=${line%%:*}
+  target=${found#*#include \"}
+  target=${target%%\"*}
+  rules_of "$file"
+  [ -n "$rules" ] || continue
+  ok=0
+  for folder in $rules; do
+    # a folder's subfolders belong to it (host/win/ under host/)
+    case "$target" in "$folder"/*) ok=1 ;; esac
+  done
+  if [ "$ok" -eq 0 ]; then
+    echo "$file:$line: includes \"$target\"; files here may include only from: $rules"
+    violations=$((violations + 1))
+  fi
+done < <(grep -Hn '^#include "' "${files[@]}")
 
 if [ "$violations" -gt 0 ]; then
   echo "$violations include(s) against the layout"
