@@ -3,17 +3,14 @@
 # the portable binding (host/): installs what is missing, builds the
 # `coverage` configuration (the native build at -O0 with gcov's counters, in
 # build/coverage), runs the native tests in it but the benchmark's budgets
-# and the layout checks, replays the fuzz corpora when there are any, and
-# measures with gcovr. Prints a table per file and per folder with the lines
+# and the layout checks, with the replay of every fuzz corpus
+# (fuzz.replay.<target>), and measures with gcovr. Prints a table per file and per folder with the lines
 # that have a branch never taken, and writes the report with the source of
 # every file to build/coverage/html/index.html.
 #
 # Branches to an exception handler and branches gcovr finds on lines without
 # code are left out. host/win/ is Windows-only and not in the native build:
 # the figures for host/ are those of what the native build compiles of it.
-#
-# Each folder fuzz/corpus/<target>/ is replayed by the coverage build's
-# program voruvoz-fuzz-<target>, given its inputs as arguments.
 #
 #   bash tools/coverage.sh [--help]
 set -euo pipefail
@@ -22,7 +19,7 @@ cd "$(dirname "$0")/.."
 usage="usage: bash tools/coverage.sh [--help]"
 case "${1:-}" in
   "") ;;
-  --help|-h) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  --help|-h) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "coverage: unknown option '$1' ($usage)" >&2; exit 2 ;;
 esac
 
@@ -39,20 +36,6 @@ find "$build" -name '*.gcda' -delete
 cmake --build --preset coverage -j2
 find "$build" -name '*.gcda' -delete
 ctest --preset coverage -j2
-
-shopt -s nullglob
-corpora=(fuzz/corpus/*/)
-shopt -u nullglob
-if [ ${#corpora[@]} -eq 0 ]; then
-  echo "coverage: no fuzz corpora (fuzz/corpus/<target>/) to replay: the tests only"
-fi
-for corpus in "${corpora[@]}"; do
-  target=$(basename "$corpus")
-  replay=$build/dist/voruvoz-fuzz-$target
-  [ -x "$replay" ] || { echo "coverage: no replay program $replay for $corpus" >&2; exit 1; }
-  echo "coverage: replaying $corpus ($(find "$corpus" -type f | wc -l) inputs)"
-  find "$corpus" -type f -print0 | xargs -0 -r "$replay"
-done
 
 mkdir -p "$(dirname "$report")"
 # Only the coverage build is searched for counters (the Wine prefix of the
