@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ g++-multilib
   g++-mingw-w64-i686
-  libfmt-dev googletest
+  libfmt-dev googletest libgtest-dev
   wine wine32:i386 wine64
   libcairo2-dev fonts-dejavu-core pkgconf
   ffmpeg

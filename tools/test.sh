@@ -1,42 +1,103 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, then builds and tests in three
-# lanes side by side on the two cores:
-#   builds:  the native build, then the sanitizer build and the tests under
-#            AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz
-#            targets: their corpora replayed and 30 s of fuzzing each
+# lanes side by side on the two cores, each starting with its own build:
+#   sanitizers: the sanitizer build, the tests under AddressSanitizer and
+#            UndefinedBehaviorSanitizer and the fuzz targets' corpora
+#            replayed under them
 #   windows: the plug-in build, a Wine prefix (made while it builds), the
 #            plug-in under Wine in the replacement host, the release built
-#            twice from two folders and compared; then, once the sanitizer
-#            build is there, a chaos soak of 2,000 fares under it
-#   native:  once the native build is there, its tests and the native demo,
-#            and beside them a fare played by key presses in the play window
-#            under Xvfb (it plays in real time and leaves a core half idle)
+#            in two folders and compared; then, once the sanitizer build is
+#            there, a chaos soak of 2,000 fares under it
+#   native:  the native build, its tests and the native demo, and beside
+#            them a fare played by key presses in the play window under Xvfb
+#            (it plays in real time and leaves a core half idle)
+# Every stage runs under a time limit of its own (the table below); a stage
+# past it is ended with everything it started, named, and fails the command.
 # Prints a line as each stage starts and ends and, at the end, the time of
 # every stage. Each stage's output is in build/test-logs/<stage>.log; a
-# stage that fails prints its log and fails the command.
+# stage that fails prints its log (or, past its limit, the log's end) and
+# fails the command.
+#
+#   bash tools/test.sh [--fuzz S]
+#     --fuzz S   after the replay, fuzz each target for S seconds with
+#                libFuzzer (tools/fuzz.sh); a finding fails the command.
+#                Without it no fresh fuzzing runs: the answer depends on the
+#                change alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/within.sh
+
+fuzz_seconds=0
+fail_usage() { echo "test: $* (usage: bash tools/test.sh [--fuzz S])" >&2; exit 2; }
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --fuzz)
+      [ $# -ge 2 ] && [[ $2 =~ ^[0-9]{1,6}$ ]] || fail_usage "--fuzz needs a whole number of seconds"
+      fuzz_seconds=$2; shift 2 ;;
+    --help|-h) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) fail_usage "unknown option '$1'" ;;
+  esac
+done
 
 readonly soak_seed=1
 readonly soak_fares=2000
 readonly logs=build/test-logs
 
+# The stages in the order the summary lists them, each with the most seconds
+# it may take: about three times its time on a fresh machine whose 32-bit
+# programs all run through qemu (docs/building-and-testing.md has a run's
+# figures), so that only a stage that hangs meets its limit.
+readonly stage_limits=(
+  "set-up" 1800
+  "set-up from nothing" 120
+  "build: sanitizers" 1800
+  "tests: sanitizers" 900
+  "fuzz: replay" 900
+  "fuzz: fresh" $((fuzz_seconds * 3 + 900))
+  "build: plug-in" 1200
+  "Wine prefix" 600
+  "tests: Wine" 900
+  "release: reproducible" 900
+  "soak: sanitizers" 900
+  "build: native" 1200
+  "tests: native" 600
+  "demo: native" 900
+  "play: headless" 900
+)
+limit_of() {
+  local i
+  for ((i = 0; i < ${#stage_limits[@]}; i += 2)); do
+    [ "${stage_limits[i]}" = "$1" ] && { echo "${stage_limits[i + 1]}"; return 0; }
+  done
+  echo "test: the stage '$1' has no limit in stage_limits" >&2
+  return 1
+}
+
 started=$SECONDS
 mkdir -p "$logs"
 rm -f "$logs"/*.log "$logs"/*.time "$logs"/*.running "$logs"/*.status "$logs"/*.done
+within_record=$logs/sessions
+rm -rf "$within_record" && mkdir -p "$within_record"
 
-# Runs one stage: its output goes to its log; its time is kept for the
-# summary. A failed stage prints its log.
+# Runs one stage within its limit: its output goes to its log; its time is
+# kept for the summary. A failed stage prints its log; one that ran past its
+# limit is named with the end of its log.
 stage() {
-  local name=$1 file
+  local name=$1 file limit
   shift
+  limit=$(limit_of "$name")
   file=$logs/$(tr ' :' '--' <<<"$name" | tr -s '-')
   echo "== $name"
   echo "$name" >"$file.running"
   local since=$SECONDS status=0
-  "$@" >"$file.log" 2>&1 || status=$?
+  within "$limit" "$@" >"$file.log" 2>&1 || status=$?
   rm -f "$file.running"
   printf '%s\t%d\n' "$name" $((SECONDS - since)) >"$file.time"
+  if [ "$status" -eq 124 ] && [ $((SECONDS - since)) -ge "$limit" ]; then
+    echo "== FAILED: \`$name\` passed its limit of $limit s and was ended; the end of its output ($file.log):"
+    tail -n 40 "$file.log"
+    return "$status"
+  fi
   if [ "$status" -ne 0 ]; then
     echo "== FAILED: $name (exit $status, $((SECONDS - since)) s); its output:"
     cat "$file.log"
@@ -48,7 +109,7 @@ stage() {
 # The line a stage's log ends on that says how it went, if it has one.
 summary_of() {
   local line
-  line=$(grep -E '^(100% tests passed|[0-9]+% tests passed|[0-9]+ passed, [0-9]+ failed)' "$1" | tail -n 1 || true)
+  line=$(grep -E '^(100% tests passed|[0-9]+% tests passed|[0-9]+ passed, [0-9]+ failed|fuzz: )' "$1" | tail -n 1 || true)
   [ -n "$line" ] && printf ' (%s)' "$line"
 }
 
@@ -67,8 +128,6 @@ watch_lanes() {
   done
 }
 
-build() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j2; }
-
 stage "set-up" bash tools/setup.sh
 stage "set-up from nothing" bash tests/setup/binfmt_from_nothing.sh .
 
@@ -82,41 +141,27 @@ if grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386; then
   export ASAN_OPTIONS=detect_leaks=0
 fi
 
-# The builds one after the other, each telling the other lanes when it is
-# there (build_ok), then the tests under the sanitizers.
-build_lane() {
-  build_and_tell native && build_and_tell asan && stage "tests: sanitizers" ctest --preset asan -j2 &&
-    stage "fuzz: replay and 30 s each" fuzz_where_it_runs
+build() { stage "$1" bash -c 'cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j2' _ "$2"; }
+
+# The three builds start together, one in each lane, and share the two
+# cores (each stage runs in a session of its own, and the kernel's scheduler
+# gives each session its share): the sanitizer build, the longest, does not
+# wait for another. The sanitizer lane tells the Windows lane when its build
+# is there (build_ok), for the soak.
+sanitizer_lane() {
+  local built=0
+  build "build: sanitizers" asan || built=$?
+  echo "$built" >"$logs/asan-build.status"
+  [ "$built" -eq 0 ] && stage "tests: sanitizers" ctest --preset asan -j2 &&
+    stage "fuzz: replay" ctest --preset fuzz-replay -j2 || return 1
+  [ "$fuzz_seconds" -eq 0 ] || stage "fuzz: fresh" bash tools/fuzz.sh --time "$fuzz_seconds"
 }
 
-# clang's 32-bit libFuzzer, where it builds and runs a program here.
-fuzz_where_it_runs() {
-  local probe
-  probe=$(mktemp -d)
-  printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$probe/p.cpp"
-  if ! clang++ -m32 -fsanitize=fuzzer,address "$probe/p.cpp" -o "$probe/p" >"$probe/log" 2>&1 ||
-    ! "$probe/p" -runs=1 >>"$probe/log" 2>&1; then
-    echo "fuzz: clang's 32-bit libFuzzer does not run on this machine ($(tail -n 1 "$probe/log")); nothing fuzzed"
-    rm -rf "$probe"
-    return 0
-  fi
-  rm -rf "$probe"
-  bash tools/fuzz.sh --time 30
-}
-
-build_and_tell() {
-  local name=$1 built=0
-  [ "$name" = asan ] && name=sanitizers
-  stage "build: $name" build "$1" || built=$?
-  echo "$built" >"$logs/$1-build.status"
-  return "$built"
-}
-
-# True once the build lane has built `preset`; false when that build failed
-# or never came.
+# True once the sanitizer lane has built `preset`; false when that build
+# failed or never came.
 build_ok() {
   until [ -f "$logs/$1-build.status" ]; do
-    [ -f "$logs/build-lane.done" ] && return 1
+    [ -f "$logs/sanitizer-lane.done" ] && return 1
     sleep 2
   done
   [ "$(cat "$logs/$1-build.status")" = 0 ]
@@ -130,7 +175,7 @@ windows_lane() {
   wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
   stage "Wine prefix" bash tests/windows/prepare_wine_prefix.sh "$wine64" "$wineserver" "$PWD/build/plugin/wine-prefix" &
   prefix=$!
-  if stage "build: plug-in" build plugin; then
+  if build "build: plug-in" plugin; then
     wait "$prefix" && stage "tests: Wine" ctest --preset plugin -j2 || failed=1
   else
     wait "$prefix"
@@ -147,7 +192,7 @@ windows_lane() {
 # play window's fare takes its time in real time, whatever else runs.
 native_lane() {
   local play failed=0
-  build_ok native || return 1
+  build "build: native" native || return 1
   stage "play: headless" bash tests/play/check_play.sh . &
   play=$!
   stage "tests: native" ctest --preset native -j2 || failed=1
@@ -156,36 +201,64 @@ native_lane() {
   return "$failed"
 }
 
+# Interrupted, the command ends its lanes and every stage running (within
+# keeps their sessions in $within_record).
 watch_lanes &
 watcher=$!
+lanes=()
+end_lanes() {
+  local session
+  trap - INT TERM
+  kill "${lanes[@]}" "$watcher" 2>/dev/null || true
+  for session in "$within_record"/*; do
+    [ -e "$session" ] && end_session "${session##*/}" &
+  done
+  wait
+  echo
+  echo "the tests were interrupted"
+  exit 130
+}
 trap 'kill "$watcher" 2>/dev/null || true' EXIT
+trap end_lanes INT TERM
 status=0
-(build_lane && code=0 || code=$?; touch "$logs/build-lane.done"; exit "$code") &
-builds=$!
+(sanitizer_lane && code=0 || code=$?; touch "$logs/sanitizer-lane.done"; exit "$code") &
+lanes+=($!)
 windows_lane &
-windows=$!
+lanes+=($!)
 native_lane &
-natives=$!
-wait "$builds" || status=1
-wait "$windows" || status=1
-wait "$natives" || status=1
+lanes+=($!)
+for lane in "${lanes[@]}"; do
+  wait "$lane" || status=1
+done
 kill "$watcher" 2>/dev/null || true
 [ -t 1 ] && printf '\r\033[K'
 
+# The stage times, printed and kept as a Markdown table with the date and
+# the kind of machine (build/test-logs/stage-times.md), ready to paste.
+kind="a kernel that runs 32-bit programs itself"
+grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386 && kind="32-bit programs through qemu-i386"
+total=$((SECONDS - started))
+{
+  echo "Run of $(date -u '+%Y-%m-%d %H:%M UTC'), voruvoz $(sed -n 's/^project(voruvoz VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" \
+    "at $(git rev-parse --short HEAD 2>/dev/null || echo '?'), $(nproc) cores, $kind:"
+  echo
+  echo "| stage | seconds |"
+  echo "|---|---|"
+  for ((i = 0; i < ${#stage_limits[@]}; i += 2)); do
+    lane_stage=${stage_limits[i]}
+    file=$logs/$(tr ' :' '--' <<<"$lane_stage" | tr -s '-').time
+    if [ -f "$file" ]; then
+      echo "| $lane_stage | $(cut -f2 "$file") |"
+    elif [ "$lane_stage" != "fuzz: fresh" ] || [ "$fuzz_seconds" -gt 0 ]; then
+      echo "| $lane_stage | not run |"
+    fi
+  done
+  printf '| **total** | **%d** (%d min %02d s) |\n' "$total" $((total / 60)) $((total % 60))
+} >"$logs/stage-times.md"
 echo
-echo "== stage times (the three lanes run side by side)"
-for lane_stage in "set-up" "set-up from nothing" "build: native" "build: sanitizers" "tests: sanitizers" \
-  "fuzz: replay and 30 s each" \
-  "Wine prefix" "build: plug-in" "tests: Wine" "release: reproducible" "soak: sanitizers" "tests: native" "demo: native" "play: headless"; do
-  file=$logs/$(tr ' :' '--' <<<"$lane_stage" | tr -s '-').time
-  if [ -f "$file" ]; then
-    printf '   %-24s %5d s\n' "$lane_stage" "$(cut -f2 "$file")"
-  else
-    printf '   %-24s   not run\n' "$lane_stage"
-  fi
-done
-printf '   %-24s %5d s (%d min %02d s)\n' "total" $((SECONDS - started)) $(((SECONDS - started) / 60)) \
-  $(((SECONDS - started) % 60))
+echo "== stage times (the three lanes run side by side; as a table in $logs/stage-times.md)"
+sed -n 's/^| \(.*\) | \(.*\) |$/\1\t\2/p' "$logs/stage-times.md" | tail -n +2 | tr -d '*' |
+  awk -F'\t' '{ printf "   %-24s %s%s\n", $1, $2, ($2 ~ /^[0-9]+$/ ? " s" : "") }'
 if [ "$status" -ne 0 ]; then
   echo "the tests FAILED (see above)"
   exit 1
