@@ -71,6 +71,10 @@ trap stop_ticker EXIT
 
 step "set-up"
 bash tools/setup.sh
+# Every program below that could wait for ever (Wine, the renderer and the
+# ffmpeg it feeds) runs within a time limit: far more than it takes on the
+# slowest machine, so that only a hang meets it.
+. tools/within.sh
 
 # Wine runs the 32-bit host from a private prefix; on kernels without 32-bit
 # support its loader runs through qemu, which makes creating the prefix and
@@ -87,7 +91,7 @@ if [ "$native" -eq 0 ]; then
   if [ ! -f "$prefix/.voruvoz-ready" ] || [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
     echo "   creating a Wine prefix in build/plugin in the background (once; about half a minute under qemu)"
   fi
-  bash tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build/plugin/wine-prefix.log 2>&1 &
+  within 600 bash tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build/plugin/wine-prefix.log 2>&1 &
   prefix_job=$!
 fi
 
@@ -104,7 +108,7 @@ rm -f "$out"/[0-9][0-9]-*.png "$out/day-overview.png" "$out/day.trace" "$out/day
 day_status=0
 if [ "$native" -eq 1 ]; then
   step "the day: seed $seed, the job linked natively"
-  dist/voruvoz-sim day --seed "$seed" --trace "$out/day.trace" || day_status=$?
+  within 900 dist/voruvoz-sim day --seed "$seed" --trace "$out/day.trace" || day_status=$?
 else
   step "build: voruvoz.dll and the replacement host (build/plugin)"
   cmake --preset plugin >/dev/null
@@ -126,7 +130,7 @@ else
   start_ticker "Wine is starting the host and loading voruvoz.dll:"
   trace_windows="Z:${out//\//\\}\\day.trace"
   set +e
-  (cd dist && "$wine" testhost-1080.exe day --seed "$seed" --trace "$trace_windows" 2>&1) |
+  (cd dist && within 900 "$wine" testhost-1080.exe day --seed "$seed" --trace "$trace_windows" 2>&1) |
     while IFS= read -r line; do
       stop_ticker
       printf '%s\n' "${line%$'\r'}"
@@ -141,7 +145,7 @@ stop_ticker
 check_video() {
   local video=$1 said=$2 frames probe
   frames=$(sed -n 's/.*day\.mp4: wrote \([0-9]*\) frames.*/\1/p' <<<"$said")
-  probe=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries \
+  probe=$(within 120 ffprobe -v error -select_streams v:0 -count_frames -show_entries \
     stream=codec_name,width,height,r_frame_rate,nb_read_frames:format=duration -of default=noprint_wrappers=1 \
     "$video") || {
     echo "demo: ffprobe cannot read $video" >&2
@@ -169,7 +173,7 @@ if [ -s "$out/day.trace" ]; then
   printf '   the draw trace: %s (%d KB)\n' "$out/day.trace" $(($(stat -c %s "$out/day.trace") / 1024))
   render_started=$SECONDS
   said_file=$(mktemp)
-  dist/voruvoz-render "$out/day.trace" "$out" --video "$out/day.mp4" --preview "$out/day-preview.gif" |
+  within 900 dist/voruvoz-render "$out/day.trace" "$out" --video "$out/day.mp4" --preview "$out/day-preview.gif" |
     tee "$said_file" || render_status=$?
   said=$(cat "$said_file")
   rm -f "$said_file"
