@@ -44,32 +44,37 @@ readonly soak_fares=2000
 readonly logs=build/test-logs
 
 # The stages in the order the summary lists them, each with the most seconds
-# it may take: about three times its time on a fresh machine whose 32-bit
-# programs all run through qemu (docs/building-and-testing.md has a run's
-# figures), so that only a stage that hangs meets its limit.
-readonly stage_limits=(
-  "set-up" 1800
-  "set-up from nothing" 120
-  "build: sanitizers" 1800
-  "tests: sanitizers" 900
-  "fuzz: replay" 900
-  "fuzz: fresh" $((fuzz_seconds * 3 + 900))
-  "build: plug-in" 1200
-  "Wine prefix" 600
-  "tests: Wine" 900
-  "release: reproducible" 900
-  "soak: sanitizers" 900
-  "build: native" 1200
-  "tests: native" 600
-  "demo: native" 900
-  "play: headless" 900
+# it may take and its share of the two cores. The limit is about three times
+# the stage's time on a fresh machine whose 32-bit programs all run through
+# qemu (docs/building-and-testing.md has a run's figures), so that only a
+# stage that hangs meets it. The share is a nice value for the stage's
+# session (tools/within.sh): the sanitizer build and what waits for it are
+# the longest chain and go first; the play window plays in real time.
+readonly stage_table=(
+  # stage                  limit (s)                  nice
+  "set-up"                 1800                       0
+  "set-up from nothing"    120                        0
+  "build: sanitizers"      1800                       0
+  "tests: sanitizers"      900                        0
+  "fuzz: replay"           900                        0
+  "fuzz: fresh"            $((fuzz_seconds * 3 + 900)) 0
+  "build: plug-in"         1200                       5
+  "Wine prefix"            600                        5
+  "tests: Wine"            900                        5
+  "release: reproducible"  900                        5
+  "soak: sanitizers"       900                        0
+  "build: native"          1200                       5
+  "tests: native"          600                        5
+  "demo: native"           900                        5
+  "play: headless"         900                        0
 )
-limit_of() {
+# The row of stage $1: its limit and nice value.
+row_of() {
   local i
-  for ((i = 0; i < ${#stage_limits[@]}; i += 2)); do
-    [ "${stage_limits[i]}" = "$1" ] && { echo "${stage_limits[i + 1]}"; return 0; }
+  for ((i = 0; i < ${#stage_table[@]}; i += 3)); do
+    [ "${stage_table[i]}" = "$1" ] && { echo "${stage_table[i + 1]} ${stage_table[i + 2]}"; return 0; }
   done
-  echo "test: the stage '$1' has no limit in stage_limits" >&2
+  echo "test: the stage '$1' has no row in stage_table" >&2
   return 1
 }
 
@@ -83,14 +88,15 @@ rm -rf "$within_record" && mkdir -p "$within_record"
 # kept for the summary. A failed stage prints its log; one that ran past its
 # limit is named with the end of its log.
 stage() {
-  local name=$1 file limit
+  local name=$1 file row limit nice
   shift
-  limit=$(limit_of "$name")
+  row=$(row_of "$name") || return 1
+  read -r limit nice <<<"$row"
   file=$logs/$(tr ' :' '--' <<<"$name" | tr -s '-')
   echo "== $name"
   echo "$name" >"$file.running"
   local since=$SECONDS status=0
-  within "$limit" "$@" >"$file.log" 2>&1 || status=$?
+  within_nice=$nice within "$limit" "$@" >"$file.log" 2>&1 || status=$?
   rm -f "$file.running"
   printf '%s\t%d\n' "$name" $((SECONDS - since)) >"$file.time"
   if [ "$status" -eq 124 ] && [ $((SECONDS - since)) -ge "$limit" ]; then
@@ -244,8 +250,8 @@ total=$((SECONDS - started))
   echo
   echo "| stage | seconds |"
   echo "|---|---|"
-  for ((i = 0; i < ${#stage_limits[@]}; i += 2)); do
-    lane_stage=${stage_limits[i]}
+  for ((i = 0; i < ${#stage_table[@]}; i += 3)); do
+    lane_stage=${stage_table[i]}
     file=$logs/$(tr ' :' '--' <<<"$lane_stage" | tr -s '-').time
     if [ -f "$file" ]; then
       echo "| $lane_stage | $(cut -f2 "$file") |"

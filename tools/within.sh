@@ -16,6 +16,12 @@
 
 # The session within is waiting for, if any.
 within_session=
+# The share of the processors the session's processes get when others want
+# them too, as a nice value (0 to 19; optional). The kernel shares the
+# processors between sessions first (its autogroups), so a nice value of
+# each process would weigh only against the others of its session: the
+# session's own weight is set instead.
+within_nice=${within_nice:-0}
 # A folder where within keeps an empty file named by each session's id while
 # the session runs, for a script whose commands run side by side to end them
 # all when it is stopped (optional).
@@ -41,7 +47,8 @@ end_session() {
   [ -n "$members" ] || return 0
   # shellcheck disable=SC2086 # one pid a word
   kill -s TERM $members 2>/dev/null || true
-  for _ in 1 2 3 4 5 6 7 8 9 10; do
+  local since=$SECONDS
+  while [ $((SECONDS - since)) -lt 10 ]; do
     sleep 1
     members=$(session_members "$1")
     [ -n "$members" ] || return 0
@@ -56,7 +63,7 @@ within() {
   old_term=$(trap -p TERM) old_int=$(trap -p INT)
   # A child of a script is never a process group leader (scripts run without
   # job control), so setsid makes it a session whose id is its pid, no fork.
-  setsid "$@" &
+  setsid bash -c 'echo "$0" >/proc/self/autogroup 2>/dev/null; exec "$@"' "$within_nice" "$@" &
   pid=$!
   within_session=$pid
   [ -z "$within_record" ] || : >"$within_record/$pid"
