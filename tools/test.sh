@@ -44,38 +44,46 @@ readonly soak_fares=2000
 readonly logs=build/test-logs
 
 # The stages in the order the summary lists them, each with the most seconds
-# it may take and its share of the two cores. The limit is about three times
-# the stage's time on a fresh machine whose 32-bit programs all run through
-# qemu (docs/building-and-testing.md has a run's figures), so that only a
-# stage that hangs meets it. The share is a nice value for the stage's
-# session (tools/within.sh): the sanitizer build and what waits for it are
-# the longest chain and go first; the play window plays in real time.
-readonly stage_table=(
-  # stage                  limit (s)                  nice
-  "set-up"                 1800                       0
-  "set-up from nothing"    120                        0
-  "build: sanitizers"      1800                       0
-  "tests: sanitizers"      900                        0
-  "fuzz: replay"           900                        0
-  "fuzz: fresh"            $((fuzz_seconds * 3 + 900)) 0
-  "build: plug-in"         1200                       5
-  "Wine prefix"            600                        5
-  "tests: Wine"            900                        5
-  "release: reproducible"  900                        5
-  "soak: sanitizers"       900                        0
-  "build: native"          1200                       5
-  "tests: native"          600                        5
-  "demo: native"           900                        5
-  "play: headless"         900                        0
+# it may take: about three times its time on a fresh machine whose 32-bit
+# programs all run through qemu (docs/building-and-testing.md has a run's
+# figures), so that only a stage that hangs meets it.
+readonly stage_limits=(
+  "set-up" 1800
+  "set-up from nothing" 120
+  "build: sanitizers" 1800
+  "tests: sanitizers" 900
+  "fuzz: replay" 900
+  "fuzz: fresh" $((fuzz_seconds * 3 + 900))
+  "build: plug-in" 1200
+  "Wine prefix" 600
+  "tests: Wine" 900
+  "release: reproducible" 900
+  "soak: sanitizers" 900
+  "build: native" 1200
+  "tests: native" 600
+  "demo: native" 900
+  "play: headless" 900
 )
-# The row of stage $1: its limit and nice value.
-row_of() {
+limit_of() {
   local i
-  for ((i = 0; i < ${#stage_table[@]}; i += 3)); do
-    [ "${stage_table[i]}" = "$1" ] && { echo "${stage_table[i + 1]} ${stage_table[i + 2]}"; return 0; }
+  for ((i = 0; i < ${#stage_limits[@]}; i += 2)); do
+    [ "${stage_limits[i]}" = "$1" ] && { echo "${stage_limits[i + 1]}"; return 0; }
   done
-  echo "test: the stage '$1' has no row in stage_table" >&2
+  echo "test: the stage '$1' has no limit in stage_limits" >&2
   return 1
+}
+
+# Sets cpu_now to the processor time (user and system, in whole seconds)
+# this shell's finished children have used. `times` must run in this shell
+# itself (a subshell's children are its own), so the caller's shell, not a
+# command substitution, calls this; $1 is a file to pass the figures through.
+children_cpu() {
+  local user sys
+  times >"$1"
+  { read -r _ _; read -r user sys; } <"$1"
+  rm -f "$1"
+  cpu_now=$(awk -v u="$user" -v s="$sys" 'function sec(t) { split(t, p, "m"); return p[1] * 60 + p[2] }
+    BEGIN { printf "%d", sec(u) + sec(s) }')
 }
 
 started=$SECONDS
@@ -88,17 +96,20 @@ rm -rf "$within_record" && mkdir -p "$within_record"
 # kept for the summary. A failed stage prints its log; one that ran past its
 # limit is named with the end of its log.
 stage() {
-  local name=$1 file row limit nice
+  local name=$1 file limit cpu
   shift
-  row=$(row_of "$name") || return 1
-  read -r limit nice <<<"$row"
+  limit=$(limit_of "$name") || return 1
   file=$logs/$(tr ' :' '--' <<<"$name" | tr -s '-')
   echo "== $name"
   echo "$name" >"$file.running"
-  local since=$SECONDS status=0
-  within_nice=$nice within "$limit" "$@" >"$file.log" 2>&1 || status=$?
+  local since=$SECONDS status=0 cpu_now
+  children_cpu "$file.cpu"
+  cpu=$cpu_now
+  within "$limit" "$@" >"$file.log" 2>&1 || status=$?
+  children_cpu "$file.cpu"
+  cpu=$((cpu_now - cpu))
   rm -f "$file.running"
-  printf '%s\t%d\n' "$name" $((SECONDS - since)) >"$file.time"
+  printf '%s\t%d\t%d\n' "$name" $((SECONDS - since)) "$cpu" >"$file.time"
   if [ "$status" -eq 124 ] && [ $((SECONDS - since)) -ge "$limit" ]; then
     echo "== FAILED: \`$name\` passed its limit of $limit s and was ended; the end of its output ($file.log):"
     tail -n 40 "$file.log"
@@ -109,7 +120,7 @@ stage() {
     cat "$file.log"
     return "$status"
   fi
-  echo "   $name: done in $((SECONDS - since)) s$(summary_of "$file.log")"
+  echo "   $name: done in $((SECONDS - since)) s, $cpu s of processor time$(summary_of "$file.log")"
 }
 
 # The line a stage's log ends on that says how it went, if it has one.
@@ -240,31 +251,39 @@ kill "$watcher" 2>/dev/null || true
 [ -t 1 ] && printf '\r\033[K'
 
 # The stage times, printed and kept as a Markdown table with the date and
-# the kind of machine (build/test-logs/stage-times.md), ready to paste.
+# the kind of machine (build/test-logs/stage-times.md), ready to paste. The
+# processor time is what the stage's programs used of the two cores (Wine's
+# server, which leaves the stage's processes, is not counted).
 kind="a kernel that runs 32-bit programs itself"
 grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386 && kind="32-bit programs through qemu-i386"
 total=$((SECONDS - started))
+children_cpu "$logs/total.cpu"
+cpu_total=$cpu_now
 {
   echo "Run of $(date -u '+%Y-%m-%d %H:%M UTC'), voruvoz $(sed -n 's/^project(voruvoz VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" \
     "at $(git rev-parse --short HEAD 2>/dev/null || echo '?'), $(nproc) cores, $kind:"
   echo
-  echo "| stage | seconds |"
-  echo "|---|---|"
-  for ((i = 0; i < ${#stage_table[@]}; i += 3)); do
-    lane_stage=${stage_table[i]}
+  echo "| stage | seconds | processor seconds |"
+  echo "|---|---|---|"
+  for ((i = 0; i < ${#stage_limits[@]}; i += 2)); do
+    lane_stage=${stage_limits[i]}
     file=$logs/$(tr ' :' '--' <<<"$lane_stage" | tr -s '-').time
     if [ -f "$file" ]; then
-      echo "| $lane_stage | $(cut -f2 "$file") |"
+      echo "| $lane_stage | $(cut -f2 "$file") | $(cut -f3 "$file") |"
     elif [ "$lane_stage" != "fuzz: fresh" ] || [ "$fuzz_seconds" -gt 0 ]; then
-      echo "| $lane_stage | not run |"
+      echo "| $lane_stage | not run | - |"
     fi
   done
-  printf '| **total** | **%d** (%d min %02d s) |\n' "$total" $((total / 60)) $((total % 60))
+  printf '| **total** | **%d** | %d |\n' "$total" "$cpu_total"
+  echo
+  printf 'In all %d min %02d s.\n' $((total / 60)) $((total % 60))
 } >"$logs/stage-times.md"
 echo
 echo "== stage times (the three lanes run side by side; as a table in $logs/stage-times.md)"
-sed -n 's/^| \(.*\) | \(.*\) |$/\1\t\2/p' "$logs/stage-times.md" | tail -n +2 | tr -d '*' |
-  awk -F'\t' '{ printf "   %-24s %s%s\n", $1, $2, ($2 ~ /^[0-9]+$/ ? " s" : "") }'
+printf '   %-24s %8s %10s\n' "" "seconds" "processor"
+grep '^| ' "$logs/stage-times.md" | tail -n +2 | tr -d '*' |
+  awk -F' [|] ' '{ sub(/^[|] /, "", $1); sub(/ [|]$/, "", $3); printf "   %-24s %8s %10s\n", $1, $2, $3 }'
+printf '   %d min %02d s in all\n' $((total / 60)) $((total % 60))
 if [ "$status" -ne 0 ]; then
   echo "the tests FAILED (see above)"
   exit 1

@@ -16,12 +16,6 @@
 
 # The session within is waiting for, if any.
 within_session=
-# The share of the processors the session's processes get when others want
-# them too, as a nice value (0 to 19; optional). The kernel shares the
-# processors between sessions first (its autogroups), so a nice value of
-# each process would weigh only against the others of its session: the
-# session's own weight is set instead.
-within_nice=${within_nice:-0}
 # A folder where within keeps an empty file named by each session's id while
 # the session runs, for a script whose commands run side by side to end them
 # all when it is stopped (optional).
@@ -63,7 +57,7 @@ within() {
   old_term=$(trap -p TERM) old_int=$(trap -p INT)
   # A child of a script is never a process group leader (scripts run without
   # job control), so setsid makes it a session whose id is its pid, no fork.
-  setsid bash -c 'echo "$0" >/proc/self/autogroup 2>/dev/null; exec "$@"' "$within_nice" "$@" &
+  setsid "$@" &
   pid=$!
   within_session=$pid
   [ -z "$within_record" ] || : >"$within_record/$pid"
