@@ -2,21 +2,40 @@
 # Installs everything the builds, tests and the demo need on a Debian machine
 # and makes sure 32-bit programs run. Idempotent: a second run installs
 # nothing and takes a second or two.
+#
+#   bash tools/setup.sh [--building]
+#     --building   only what the three builds need (and 32-bit programs
+#                  running); the test command installs the rest while it
+#                  builds
 set -euo pipefail
 
-packages=(
+# What the builds need: compilers, libraries and headers, and qemu where the
+# kernel runs no 32-bit programs (a build runs its test programs to list
+# their tests).
+building_packages=(
   cmake ninja-build g++ g++-multilib
   g++-mingw-w64-i686
   libfmt-dev googletest libgtest-dev
-  wine wine32:i386 wine64
   libcairo2-dev fonts-dejavu-core pkgconf
-  ffmpeg
-  libsdl2-dev xvfb xdotool
-  valgrind
-  clang libclang-rt-14-dev
+  libsdl2-dev
+  libclang-rt-14-dev
   qemu-user-static
+)
+# What the tests, the demo and the other tools run.
+running_packages=(
+  wine wine32:i386 wine64
+  ffmpeg
+  xvfb xdotool
+  valgrind
+  clang
   gcovr
 )
+packages=("${building_packages[@]}" "${running_packages[@]}")
+case "${1:-}" in
+  "") ;;
+  --building) packages=("${building_packages[@]}") ;;
+  *) echo "setup: unknown option '$1' (usage: bash tools/setup.sh [--building])" >&2; exit 2 ;;
+esac
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 fail() { echo "setup: $*" >&2; exit 1; }

@@ -50,6 +50,7 @@ readonly logs=build/test-logs
 readonly stage_limits=(
   "set-up" 1800
   "set-up from nothing" 120
+  "set-up: the rest" 1800
   "build: sanitizers" 1800
   "tests: sanitizers" 900
   "fuzz: replay" 900
@@ -145,8 +146,16 @@ watch_lanes() {
   done
 }
 
-stage "set-up" bash tools/setup.sh
+# What the builds need first; what the tests run (Wine, ffmpeg, Xvfb,
+# valgrind...) installs while they build, and the stages that run it wait
+# for it (rest_ok).
+stage "set-up" bash tools/setup.sh --building
 stage "set-up from nothing" bash tests/setup/binfmt_from_nothing.sh .
+(stage "set-up: the rest" bash tools/setup.sh && code=0 || code=$?; echo "$code" >"$logs/rest.status") &
+rest_ok() {
+  until [ -f "$logs/rest.status" ]; do sleep 2; done
+  [ "$(cat "$logs/rest.status")" = 0 ]
+}
 
 # Sanitized programs run while building too (the test lists are read from
 # the test programs). LeakSanitizer stops a program's threads with a kind of
@@ -188,6 +197,8 @@ build_ok() {
 # The soak waits for the sanitizer build.
 windows_lane() {
   local wine64 wineserver prefix failed=0
+  # The plug-in build's configuration looks for Wine.
+  rest_ok || return 1
   wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
   wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
   stage "Wine prefix" bash tests/windows/prepare_wine_prefix.sh "$wine64" "$wineserver" "$PWD/build/plugin/wine-prefix" &
@@ -209,7 +220,7 @@ windows_lane() {
 # play window's fare takes its time in real time, whatever else runs.
 native_lane() {
   local play failed=0
-  build "build: native" native || return 1
+  build "build: native" native && rest_ok || return 1
   stage "play: headless" bash tests/play/check_play.sh . &
   play=$!
   stage "tests: native" ctest --preset native -j2 || failed=1

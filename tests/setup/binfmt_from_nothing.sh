@@ -52,7 +52,7 @@ fi
 [ -e "$binfmt/register" ] && echo "(binfmt_misc stays mounted here; the set-up must cope with either)"
 
 echo "running tools/setup.sh"
-output=$(bash tools/setup.sh 2>&1) || { printf '%s\n' "$output"; echo "FAIL: the set-up did not bring 32-bit programs back"; exit 1; }
+output=$(bash tools/setup.sh --building 2>&1) || { printf '%s\n' "$output"; echo "FAIL: the set-up did not bring 32-bit programs back"; exit 1; }
 printf '%s\n' "$output"
 if ! "$probe/p"; then
   echo "FAIL: the set-up finished but 32-bit programs still do not run"
@@ -62,7 +62,7 @@ echo "32-bit programs run again"
 
 echo "running tools/setup.sh again: nothing to do"
 started=$SECONDS
-again=$(bash tools/setup.sh 2>&1)
+again=$(bash tools/setup.sh --building 2>&1)
 if [ -n "$again" ]; then
   printf '%s\n' "$again"
   echo "FAIL: a second set-up still had something to do"
