@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, then builds and tests in three
-# lanes side by side on the two cores, each starting with its own build:
+# The test command: installs what the builds need, then builds and tests in
+# three lanes side by side on the two cores, each starting with its own
+# build, while what the tests run installs beside them:
 #   sanitizers: the sanitizer build, the tests under AddressSanitizer and
-#            UndefinedBehaviorSanitizer and the fuzz targets' corpora
-#            replayed under them
+#            UndefinedBehaviorSanitizer, the fuzz targets' corpora replayed
+#            under them and, beside those, a chaos soak of 2,000 fares
 #   windows: the plug-in build, a Wine prefix (made while it builds), the
 #            plug-in under Wine in the replacement host, the release built
-#            in two folders and compared; then, once the sanitizer build is
-#            there, a chaos soak of 2,000 fares under it
+#            in two folders and compared
 #   native:  the native build, its tests and the native demo, and beside
 #            them a fare played by key presses in the play window under Xvfb
 #            (it plays in real time and leaves a core half idle)
@@ -34,7 +34,7 @@ while [ $# -gt 0 ]; do
     --fuzz)
       [ $# -ge 2 ] && [[ $2 =~ ^[0-9]{1,6}$ ]] || fail_usage "--fuzz needs a whole number of seconds"
       fuzz_seconds=$2; shift 2 ;;
-    --help|-h) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --help|-h) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) fail_usage "unknown option '$1'" ;;
   esac
 done
@@ -89,7 +89,7 @@ children_cpu() {
 
 started=$SECONDS
 mkdir -p "$logs"
-rm -f "$logs"/*.log "$logs"/*.time "$logs"/*.running "$logs"/*.status "$logs"/*.done
+rm -f "$logs"/*.log "$logs"/*.time "$logs"/*.running "$logs"/*.status
 within_record=$logs/sessions
 rm -rf "$within_record" && mkdir -p "$within_record"
 
@@ -172,29 +172,21 @@ build() { stage "$1" bash -c 'cmake --preset "$1" >/dev/null && cmake --build --
 # The three builds start together, one in each lane, and share the two
 # cores (each stage runs in a session of its own, and the kernel's scheduler
 # gives each session its share): the sanitizer build, the longest, does not
-# wait for another. The sanitizer lane tells the Windows lane when its build
-# is there (build_ok), for the soak.
+# wait for another. The soak runs beside the sanitizer tests.
 sanitizer_lane() {
-  local built=0
-  build "build: sanitizers" asan || built=$?
-  echo "$built" >"$logs/asan-build.status"
-  [ "$built" -eq 0 ] && stage "tests: sanitizers" ctest --preset asan -j2 &&
-    stage "fuzz: replay" ctest --preset fuzz-replay -j2 || return 1
+  local soak failed=0
+  build "build: sanitizers" asan || return 1
+  stage "soak: sanitizers" build/asan/dist/voruvoz-sim soak --seed "$soak_seed" --fares "$soak_fares" \
+    --require-every-fault &
+  soak=$!
+  stage "tests: sanitizers" ctest --preset asan -j2 || failed=1
+  stage "fuzz: replay" ctest --preset fuzz-replay -j2 || failed=1
+  wait "$soak" || failed=1
+  [ "$failed" -eq 0 ] || return 1
   [ "$fuzz_seconds" -eq 0 ] || stage "fuzz: fresh" bash tools/fuzz.sh --time "$fuzz_seconds"
 }
 
-# True once the sanitizer lane has built `preset`; false when that build
-# failed or never came.
-build_ok() {
-  until [ -f "$logs/$1-build.status" ]; do
-    [ -f "$logs/sanitizer-lane.done" ] && return 1
-    sleep 2
-  done
-  [ "$(cat "$logs/$1-build.status")" = 0 ]
-}
-
 # The Wine prefix needs nothing built: it is made while the plug-in builds.
-# The soak waits for the sanitizer build.
 windows_lane() {
   local wine64 wineserver prefix failed=0
   # The plug-in build's configuration looks for Wine.
@@ -210,9 +202,6 @@ windows_lane() {
     failed=1
   fi
   stage "release: reproducible" bash tests/release/reproducible.sh . || failed=1
-  build_ok asan || return 1
-  stage "soak: sanitizers" build/asan/dist/voruvoz-sim soak --seed "$soak_seed" --fares "$soak_fares" \
-    --require-every-fault || failed=1
   return "$failed"
 }
 
@@ -249,7 +238,7 @@ end_lanes() {
 trap 'kill "$watcher" 2>/dev/null || true' EXIT
 trap end_lanes INT TERM
 status=0
-(sanitizer_lane && code=0 || code=$?; touch "$logs/sanitizer-lane.done"; exit "$code") &
+sanitizer_lane &
 lanes+=($!)
 windows_lane &
 lanes+=($!)
