@@ -53,23 +53,6 @@ done
 bash tools/setup.sh
 . tools/within.sh
 
-# clang's 32-bit libFuzzer must build and run a program here first.
-probe=$(mktemp -d)
-trap 'rm -rf "$probe"' EXIT
-printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$probe/p.cpp"
-if ! within 300 clang++ -m32 -fsanitize=fuzzer,address "$probe/p.cpp" -o "$probe/p" >"$probe/log" 2>&1 ||
-  ! within 120 "$probe/p" -runs=1 >>"$probe/log" 2>&1; then
-  echo "fuzz: clang's 32-bit libFuzzer does not build or run a program on this machine ($(tail -n 1 "$probe/log")); nothing fuzzed"
-  exit 0
-fi
-
-cmake --preset fuzz >/dev/null
-within 1800 cmake --build --preset fuzz -j2 >"$probe/build.log" 2>&1 || {
-  cat "$probe/build.log"
-  echo "fuzz: the fuzz build failed (above)"
-  exit 1
-}
-
 # Where 32-bit programs run through qemu (tools/setup.sh), LeakSanitizer
 # hangs (see tools/test.sh) and an input runs about ten times slower: the
 # whole recorded fare alone takes seconds natively.
@@ -86,6 +69,23 @@ timeout=$((under_qemu ? 300 : 20))
 readonly rss_limit_mb=1536 malloc_limit_mb=512 quarantine_mb=64
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=$leaks:quarantine_size_mb=$quarantine_mb
 export UBSAN_OPTIONS=print_stacktrace=1
+
+# clang's 32-bit libFuzzer must build and run a program here first.
+probe=$(mktemp -d)
+trap 'rm -rf "$probe"' EXIT
+printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$probe/p.cpp"
+if ! within 300 clang++ -m32 -fsanitize=fuzzer,address "$probe/p.cpp" -o "$probe/p" >"$probe/log" 2>&1 ||
+  ! within 120 "$probe/p" -runs=1 >>"$probe/log" 2>&1; then
+  echo "fuzz: clang's 32-bit libFuzzer does not build or run a program on this machine ($(tail -n 1 "$probe/log")); nothing fuzzed"
+  exit 0
+fi
+
+cmake --preset fuzz >/dev/null
+within 1800 cmake --build --preset fuzz -j2 >"$probe/build.log" 2>&1 || {
+  cat "$probe/build.log"
+  echo "fuzz: the fuzz build failed (above)"
+  exit 1
+}
 
 # How a run that did not end well ended: a finding in our code, or the
 # sanitizer's or libFuzzer's own trouble (which says nothing of our code).
