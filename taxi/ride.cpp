@@ -90,11 +90,13 @@ void rideFrame() {
     // Paid only on readings the host actually gave: no answer (for the taxi's
     // position too) or a NaN or infinite one never counts as arrived or as
     // standing still.
+    bool arrived = false;
     if (isKnown(distance) && distance < static_cast<float>(mission.settings.arrivalRadius)) {
         // A host may read a car backing away as a negative speed: standing
         // still is a small speed either way.
         if (isKnown(speed) && std::fabs(speed) < mission.settings.stoppedSpeed) {
             arrive();
+            arrived = true;
         } else {
             showHint("Stop");
         }
@@ -107,6 +109,9 @@ void rideFrame() {
     showMeter();
 
     closeBoardingOnDeparture(taxi);
-    checkRideAbort();
+    // The fare ended on arrival stays as it ended: a taxi that reads wrecked
+    // or immobilised as it stops (braked into something) does not turn a
+    // paid fare into a lost one.
+    if (!arrived) checkRideAbort();
     passengerChatter();
 }
