@@ -29,14 +29,18 @@ void followClockBack(std::uint32_t now) {
     if (wentBack(now, mission.lastMeterTime)) mission.trip.review.startTimeMs -= mission.lastMeterTime - now;
 }
 
+// A host may read a car backing up as a negative speed: the meter, as the
+// payment's standstill, takes the reading's magnitude, so that reversing at
+// 20 m/s is metered as driving at 20 m/s.
 void meterFrame(std::uint32_t now, float speed) {
     const std::uint32_t dt = elapsedSince(now, mission.lastMeterTime);
     mission.lastMeterTime = now;
-    if (isKnown(speed) && static_cast<double>(speed) >= mission.settings.meteredSpeed) {
+    const float magnitude = std::fabs(speed);
+    if (isKnown(magnitude) && static_cast<double>(magnitude) >= mission.settings.meteredSpeed) {
         const float seconds = static_cast<float>(dt) / static_cast<float>(kMsPerSecond);
-        mission.trip.distanceMetres += static_cast<double>(seconds) * static_cast<double>(speed);
+        mission.trip.distanceMetres += static_cast<double>(seconds) * static_cast<double>(magnitude);
     }
-    if (speed < mission.settings.slowSpeed) mission.trip.slowTrafficMs += dt;
+    if (magnitude < mission.settings.slowSpeed) mission.trip.slowTrafficMs += dt;
 }
 
 // Counts who is aboard and lets the others go, once a ride.
