@@ -176,8 +176,9 @@ int runBenchmark() {
                kLookupGuardInstructions);
     constexpr int kPerCallback = kBeforeStubInstructions + kListenerPassInstructions;
     fmt::print("each call site's callback: {} instructions around its listeners, the stub's {} (registers, stack\n"
-               "alignment) and the listener pass's at most {} (MXCSR switch, exception frame, one pass at a time);\n"
-               "{} callbacks a frame, {} instructions (static counts of Windows code, not in the figures above)\n",
+               "alignment) and the listener pass's at most {} (MXCSR switch, exception frame, one pass at a time\n"
+               "on a thread); {} callbacks a frame, {} instructions (static counts of Windows code, not in the\n"
+               "figures above)\n",
                kPerCallback, kBeforeStubInstructions, kListenerPassInstructions, kCallbacksPerFrame,
                kPerCallback * kCallbacksPerFrame);
 

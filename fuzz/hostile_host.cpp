@@ -28,11 +28,11 @@
 #include <set>
 #include <string>
 
-#include "fuzz/command_shapes.h"
 #include "fuzz/hostile_protocol.h"
 #include "host/host_address_table.h"
 #include "host/native_call_context.h"
 #include "host/natives.h"
+#include "sim/commands/command_shapes.h"
 #include "taxi/mission_state.h"
 #include "taxi/tick.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "fuzz/answer_tape.h"
-#include "fuzz/command_shapes.h"
 #include "fuzz/hostile_protocol.h"
 #include "host/host_address_table.h"
 #include "host/native_call_context.h"
+#include "sim/commands/command_shapes.h"
 #include "sim/commands/command_table.h"
 #include "sim/play/autopilot.h"
 #include "sim/world/city_map.h"

@@ -10,9 +10,9 @@
 #include "taxi/host_reading.h"
 #include "taxi/job_clock.h"
 #include "taxi/job_panels.h"
-#include "taxi/keys.h"
 #include "taxi/mission_state.h"
 #include "taxi/pickup.h"
+#include "taxi/quit_press.h"
 #include "taxi/ride_abort.h"
 
 namespace {
@@ -29,14 +29,18 @@ void followClockBack(std::uint32_t now) {
     if (wentBack(now, mission.lastMeterTime)) mission.trip.review.startTimeMs -= mission.lastMeterTime - now;
 }
 
+// A host may read a car backing up as a negative speed: the meter, as the
+// payment's standstill, takes the reading's magnitude, so that reversing at
+// 20 m/s is metered as driving at 20 m/s.
 void meterFrame(std::uint32_t now, float speed) {
     const std::uint32_t dt = elapsedSince(now, mission.lastMeterTime);
     mission.lastMeterTime = now;
-    if (isKnown(speed) && static_cast<double>(speed) >= mission.settings.meteredSpeed) {
+    const float magnitude = std::fabs(speed);
+    if (isKnown(magnitude) && static_cast<double>(magnitude) >= mission.settings.meteredSpeed) {
         const float seconds = static_cast<float>(dt) / static_cast<float>(kMsPerSecond);
-        mission.trip.distanceMetres += static_cast<double>(seconds) * static_cast<double>(speed);
+        mission.trip.distanceMetres += static_cast<double>(seconds) * static_cast<double>(magnitude);
     }
-    if (speed < mission.settings.slowSpeed) mission.trip.slowTrafficMs += dt;
+    if (magnitude < mission.settings.slowSpeed) mission.trip.slowTrafficMs += dt;
 }
 
 // Counts who is aboard and lets the others go, once a ride.
@@ -67,7 +71,7 @@ void closeBoardingOnDeparture(const Vec3& taxi) {
 
 void rideFrame() {
     showTitle();
-    if (IsKeyPressed(kQuitKey)) {
+    if (quitPressed()) {
         // The passengers get out without paying and no result screen follows.
         mission.riding = false;
         finishFare(false);
@@ -90,11 +94,13 @@ void rideFrame() {
     // Paid only on readings the host actually gave: no answer (for the taxi's
     // position too) or a NaN or infinite one never counts as arrived or as
     // standing still.
+    bool arrived = false;
     if (isKnown(distance) && distance < static_cast<float>(mission.settings.arrivalRadius)) {
         // A host may read a car backing away as a negative speed: standing
         // still is a small speed either way.
         if (isKnown(speed) && std::fabs(speed) < mission.settings.stoppedSpeed) {
             arrive();
+            arrived = true;
         } else {
             showHint("Stop");
         }
@@ -107,6 +113,9 @@ void rideFrame() {
     showMeter();
 
     closeBoardingOnDeparture(taxi);
-    checkRideAbort();
+    // The fare ended on arrival stays as it ended: a taxi that reads wrecked
+    // or immobilised as it stops (braked into something) does not turn a
+    // paid fare into a lost one.
+    if (!arrived) checkRideAbort();
     passengerChatter();
 }

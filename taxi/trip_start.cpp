@@ -61,7 +61,12 @@ void nameDestination(Vec3 node) {
     mission.destinationName.assign(name);
 }
 
+// The passenger's marker goes, and the destination's comes with the route.
+// Boarding takes the passenger's marker down once it has seated everyone;
+// with more passengers listed than free seats it leaves it up, and a ride
+// must not keep a second route back to the pickup.
 void markDestination(Vec3 node) {
+    RemoveBlip(mission.searchBlip);
     SetBlipRoute(mission.destinationBlip, false);
     RemoveBlip(mission.destinationBlip);
     AddBlipForCoord(node.x, node.y, node.z, &mission.destinationBlip);

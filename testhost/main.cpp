@@ -21,7 +21,8 @@
 //                       flush-to-zero and denormals-are-zero, as debug builds of engines do
 //   --handler-raises    a few command handlers raise a software exception, which the host's
 //                       frame below the site catches and unwinds
-//   --nested-site       a command runs the frame site, then the game-start site, from inside
+//   --nested-site       a command runs the frame site, then the game-start site, from inside;
+//                       then one runs the game-start site on another thread and waits for it
 //   --copy-before       a copy of the plug-in (voruvoz-copy.dll) is loaded before voruvoz.dll
 //   --copy-after        the same copy is loaded after it
 //   --runtime-dll-first another mod's libgcc_s_dw2-1.dll is in the process before the plug-in
@@ -85,9 +86,11 @@ constexpr struct {
     int frame;
     int command;
 } kRaises[] = {{5, 0}, {6, 1}, {7, 2}, {8, 3}, {400, 2}, {401, 5}};
-// With --nested-site: the frames in which a command runs a site.
+// With --nested-site: the frames in which a command runs a site, the last
+// on another thread.
 constexpr int kNestedFrameSiteFrame = 30;
 constexpr int kNestedGameStartFrame = 31;
+constexpr int kOtherThreadGameStartFrame = 32;
 
 // A supported build drives its own sites and variables; any other version
 // drives every build's, so that nothing the plug-in could patch goes unseen.
@@ -133,7 +136,7 @@ bool armRaiseFor(int frame) {
 // The site a command runs from inside itself in `frame`, or -1.
 int nestedSiteFor(int frame) {
     if (frame == kNestedFrameSiteFrame) return kFrameSite;
-    if (frame == kNestedGameStartFrame) return kGameStartSite;
+    if (frame == kNestedGameStartFrame || frame == kOtherThreadGameStartFrame) return kGameStartSite;
     return -1;
 }
 
@@ -250,7 +253,7 @@ int main(int argc, char** argv) {
                 const bool raiseArmed = attacked && options.handlerRaises && armRaiseFor(frame);
                 raisesArmed += raiseArmed ? 1 : 0;
                 const int nestedSite = attacked && options.nestedSite ? nestedSiteFor(frame) : -1;
-                if (nestedSite >= 0) armNestedSite(*l, nestedSite);
+                if (nestedSite >= 0) armNestedSite(*l, nestedSite, frame == kOtherThreadGameStartFrame);
                 const std::uint32_t commands = runSite(checks, *l, site, l == hooked, frame, raiseArmed);
                 disarmCommandAttacks();
                 if (nestedSite >= 0) checkNestedPass(checks, nestedSite, frame);

@@ -143,11 +143,17 @@ std::uint32_t runSite(Checks& checks, const HostLayout& layout, int site, bool h
 
 void checkNestedPass(Checks& checks, int site, int frame) {
     const NestedPass& pass = lastNestedPass();
-    const std::string where = fmt::format("{} frame {}", siteName(site), frame);
+    const std::string where =
+        fmt::format("{} frame {}{}", siteName(site), frame, pass.otherThread ? ", on another thread" : "");
     expect(checks, "a site run from inside a command runs its host function", pass.site == site && pass.functionRan,
            where);
-    expect(checks, "a site run from inside a command issues no command", pass.site == site && pass.commands == 0,
-           fmt::format("{}: {} commands", where, pass.commands));
+    if (pass.otherThread) {
+        expect(checks, "a site another thread runs during a pass runs its own pass",
+               pass.site == site && pass.commands > 0, fmt::format("{}: {} commands", where, pass.commands));
+    } else {
+        expect(checks, "a site run from inside a command issues no command", pass.site == site && pass.commands == 0,
+               fmt::format("{}: {} commands", where, pass.commands));
+    }
 }
 
 void checkCommandCalls(Checks& checks) {

@@ -25,7 +25,9 @@ std::uint32_t runSite(Checks& checks, const HostLayout& layout, int site, bool h
                       bool raiseArmed = false);
 
 // The site a command ran from inside itself during a pass of frame `frame`
-// (command_attacks.h): its host function ran, and it issued no command.
+// (command_attacks.h): its host function ran; on the pass's own thread it
+// issued no command, on another thread the site's listeners ran their own
+// pass, which issues commands at the frame and game-start sites.
 void checkNestedPass(Checks& checks, int site, int frame);
 
 // How the plug-in called every command handler of the run.

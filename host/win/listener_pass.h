@@ -1,9 +1,10 @@
 #pragma once
 // One pass of the plug-in's listeners inside a host call site, and what the
 // host gets back from it whatever happens inside:
-//   - one pass at a time: a site the host runs from inside one of our
-//     listeners (an engine that pumps its events from a script command)
-//     runs the host function, but not our listeners a second time;
+//   - one pass at a time on a thread: a site the host runs from inside one
+//     of our listeners (an engine that pumps its events from a script
+//     command) runs the host function, but not our listeners a second
+//     time; a site another host thread reaches meanwhile runs its pass;
 //   - the listeners compute under the default SSE environment (MXCSR
 //     0x1F80: every exception masked, round to nearest, no flushing), and
 //     the host gets back exactly the MXCSR it had, as the calling
@@ -21,7 +22,7 @@
 // for the pass, or null to leave the host's script thread alone;
 // [in] scriptThread: the block made current; [in] listeners, [in] argument:
 // what the pass runs, listeners(argument). Returns at once, running
-// nothing, when called from inside a pass.
+// nothing, when called from inside a pass on the same thread.
 void runListenerPass(void* volatile* scriptThreadVariable, void* scriptThread, void (*listeners)(void*),
                      void* argument);
 

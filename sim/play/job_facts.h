@@ -52,11 +52,12 @@ inline constexpr std::string_view kThanks = "THANKS";        // a paid passenger
 // 2.50, at most 1.00 of surcharge (weekday rush hour 1.00 or night 0.50, never
 // both), 0.40 per fifth of a mile and 0.40 per two minutes in slow traffic.
 // The passengers are those aboard when the taxi leaves the pickup spot. Every
-// ride frame the meter takes the taxi's speed: at kMeteredSpeed or faster it
-// adds the frame's seconds times that speed to the distance, below kSlowSpeed
-// it adds the frame's time to the slow traffic. The payout is the fare rounded
-// to whole dollars plus a tip of at most the ride's score. A ride ends paid
-// when the taxi stands within the arrival radius of the destination.
+// ride frame the meter takes the taxi's speed, forwards or backwards (a
+// reading's magnitude): at kMeteredSpeed or faster it adds the frame's
+// seconds times that speed to the distance, below kSlowSpeed it adds the
+// frame's time to the slow traffic. The payout is the fare rounded to whole
+// dollars plus a tip of at most the ride's score. A ride ends paid when the
+// taxi stands within the arrival radius of the destination.
 namespace fare_rules {
 inline constexpr float kFlagDrop = 2.5f;
 inline constexpr float kLargestSurcharge = 1.0f;

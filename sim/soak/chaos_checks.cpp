@@ -252,8 +252,8 @@ double metresAt(float speed, std::uint32_t dt) {
 // The job meters a ride frame by the speed it reads times the time since the
 // previous ride frame. At most, the world allows that or the way the taxi
 // actually went, whichever is longer; at least, the rules give what the
-// speed the host answered makes (nothing for a speed not answered or not
-// finite).
+// speed the host answered makes, forwards or backwards (nothing for a speed
+// not answered or not finite).
 void meterRideFrame(RideRecord& ride, const SimWorld& world, const SimVehicle& taxi,
                     std::optional<float> speedRead) {
     const std::uint32_t dt = elapsedSince(world.clockMs, ride.lastMeterMs);
@@ -261,8 +261,9 @@ void meterRideFrame(RideRecord& ride, const SimWorld& world, const SimVehicle& t
     ride.meteredMetres += std::max(metresAt(std::fabs(taxi.speed), dt), driven);
     ride.meteredMs += dt;
     if (speedRead && std::isfinite(*speedRead)) {
-        if (static_cast<double>(*speedRead) >= kMeteredSpeed) ride.leastMetres += metresAt(*speedRead, dt);
-        if (*speedRead < kSlowSpeed) ride.leastSlowMs += dt;
+        const float speed = std::fabs(*speedRead);
+        if (static_cast<double>(speed) >= kMeteredSpeed) ride.leastMetres += metresAt(speed, dt);
+        if (speed < kSlowSpeed) ride.leastSlowMs += dt;
     }
     ride.lastMeterMs = world.clockMs;
     ride.lastMeterAt = taxi.position;

@@ -155,6 +155,41 @@ TEST_F(PaidFare, ALeadGoneAtTheArrivalIsPaidForWithoutThanks) {
                              [](const CommandCall& c) { return c.hash == native_hash::SayPedSpeech; }));
 }
 
+// The player brakes into something at the destination: the taxi stands
+// still inside the radius and reads wrecked, or immobilised, in that very
+// frame. The fare paid in the frame stays paid; the checks that end a ride
+// on a broken taxi come after it and find no ride left to end.
+TEST_F(PaidFare, ATaxiBrokenInTheArrivalFrameStaysAPaidFare) {
+    for (void (*breakTaxi)(SimWorld&, VehicleHandle) : {&wreckVehicle, &immobiliseVehicle}) {
+        restartInTaxi(1, 3);
+        onGameStart();
+        startRide();
+        ASSERT_TRUE(mission.riding);
+        SimVehicle& car = *findVehicle(world, taxi);
+        car.drive = {};
+        const Vec3 destination = mission.destination;
+
+        beginFrame(world, kSimFrameMs);
+        car.position = destination;
+        car.speed = 0.0f;
+        breakTaxi(world, taxi);
+        onFrame();
+        ASSERT_EQ(world.payments.size(), 1u);
+        const Trip paid = mission.trip;
+        EXPECT_EQ(paid.passengerCount, 1u);
+        EXPECT_EQ(world.payments[0].amount, paid.payout());
+        EXPECT_GT(paid.total, 0.0f);
+        EXPECT_EQ(mission.dayTotals.fares, 1);
+        EXPECT_EQ(mission.resultUntil, world.clockMs + 15000);
+
+        frame();
+        EXPECT_TRUE(shows("Fare completed!"));
+        EXPECT_FALSE(shows("Fare lost :("));
+        EXPECT_TRUE(shows("passengers:")) << "the meter of the paid fare, not \"0 passengers\"";
+        EXPECT_EQ(mission.trip.total, paid.total);
+    }
+}
+
 // A paid end with nobody listed thanks nobody, not even the ped an earlier
 // fare left in the list's storage.
 TEST_F(PaidFare, APaidEndWithNobodyListedThanksNobody) {

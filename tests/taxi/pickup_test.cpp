@@ -198,6 +198,49 @@ TEST_F(Pickup, TheTripStartsWhenTheLeadSitsInWhileACompanionStillWalks) {
     EXPECT_EQ(mission.trip.passengerCount, 2u);
 }
 
+// More passengers listed than free seats: strangers in the back, or fewer
+// seats than passengers. The horn seats whom it can and leaves the marker on
+// the lead up; once the lead sits in and the trip starts, the only marker
+// left is the destination's, with the route.
+TEST_F(Pickup, ThePassengersMarkerIsGoneWhenTheTripStartsWhateverTheSeats) {
+    struct Case {
+        const char* name;
+        std::int32_t seats;
+        std::vector<std::int32_t> strangersIn;  // seats taken before the horn
+        int passengers;
+        bool markerGoesAtTheHorn;  // every passenger was given a seat
+    };
+    const Case cases[] = {
+        {"a seat each", 3, {}, 2, true},
+        {"strangers in the back", 3, {1, 2}, 2, false},
+        {"one seat for three", 1, {}, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartInTaxi(1, c.seats);
+        onGameStart();
+        for (const std::int32_t seat : c.strangersIn) {
+            const PedHandle stranger = spawnWalker(8.0f, 20.0f);
+            findPed(world, stranger)->keptByScript = true;  // another script's: it stays seated
+            ASSERT_TRUE(seatPed(world, stranger, taxi, seat));
+        }
+        const std::vector<PedHandle> peds = waitAt(20.0f, c.passengers);
+        AddBlipForPed(peds[0], &mission.searchBlip);
+        honk();
+        EXPECT_EQ(findBlip(world, mission.searchBlip) == nullptr, c.markerGoesAtTheHorn);
+
+        const std::int32_t seat = orderedSeat(peds[0]);
+        ASSERT_NE(seat, -99) << "the lead has a seat";
+        ASSERT_TRUE(seatPed(world, peds[0], taxi, seat));
+        frame(0);
+        ASSERT_TRUE(mission.riding);
+        EXPECT_EQ(findBlip(world, mission.searchBlip), nullptr);
+        EXPECT_EQ(blipCount(), 1u) << "the destination's marker alone";
+        ASSERT_NE(findBlip(world, mission.destinationBlip), nullptr);
+        EXPECT_TRUE(findBlip(world, mission.destinationBlip)->route);
+    }
+}
+
 TEST_F(Pickup, ClosingTheBoardingChargesWhoIsAboardAndLetsTheRestGo) {
     const std::vector<PedHandle> peds = waitAt(20.0f, 3);
     ASSERT_TRUE(seatPed(world, peds[0], taxi, 1));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/natives.h"
+#include "sim/soak/chaos.h"
 #include "tests/taxi/job_fixture.h"
 
 namespace {
@@ -37,7 +38,13 @@ TEST_P(OneRideFrame, ArrivalHintAndMeter) {
     beginFrame(world, c.dtMs);  // the world steps, then the taxi is where the case puts it
     car.position = {kDestination.x + c.fromDestination, kDestination.y, kDestination.z};
     car.speed = c.speed;
+    // The simulated host reads a speed without its sign; the case's reading
+    // is the host's answer, a negative one included.
+    world.commandAnswered = [&c](SimWorld&, const CommandCall& call, NativeCallContext& ctx) {
+        if (call.hash == native_hash::GetVehicleSpeed) bendReading(call.hash, c.speed, ctx);
+    };
     onFrame();
+    world.commandAnswered = nullptr;
 
     EXPECT_EQ(world.payments.size(), c.paid ? 1u : 0u);
     EXPECT_EQ(mission.riding, !c.paid);
@@ -61,7 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
         RideFrameCase{"BelowTheMeteredSpeedNoDistance", 70.0f, 0.04f, 1000, false, "Go to destination", 0.0, 1000},
         RideFrameCase{"HalfASecondAtTwentyIsTenMetres", 200.0f, 20.0f, 500, false, "Go to destination", 10.0, 0},
         RideFrameCase{"SevenIsSlowTraffic", 200.0f, 7.0f, 2000, false, "Go to destination", 14.0, 2000},
-        RideFrameCase{"TheSlowSpeedItselfIsNot", 200.0f, 10.0f, 1000, false, "Go to destination", 10.0, 0}),
+        RideFrameCase{"TheSlowSpeedItselfIsNot", 200.0f, 10.0f, 1000, false, "Go to destination", 10.0, 0},
+        // A host may read a car backing up as a negative speed: the meter, as
+        // the payment, takes its magnitude.
+        RideFrameCase{"ReversingAtTwentyIsMeteredAsForwards", 200.0f, -20.0f, 500, false, "Go to destination", 10.0,
+                      0},
+        RideFrameCase{"ReversingSlowlyIsSlowTraffic", 200.0f, -7.0f, 2000, false, "Go to destination", 14.0, 2000}),
     [](const ::testing::TestParamInfo<RideFrameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(JobTest, BoardingClosesOnceTheTaxiIsMoreThanThirtyFromTheRideStart) {

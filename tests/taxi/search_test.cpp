@@ -195,6 +195,31 @@ TEST_F(Search, CompanionsFillAtMostAllButOneFreeSeat) {
     }
 }
 
+// Companions are drawn within 20 m of the lead: a pedestrian 20 to 30 m
+// away never joins, one closer does for some of the seeds. The pedestrian
+// stands behind the lead, out of the lead's own search (50 m around the
+// path node ahead) once it is more than 20 m away.
+TEST_F(Search, CompanionsComeFromWithinTwentyMetresOfTheLead) {
+    struct Case {
+        float fromLead;
+        bool joins;
+    };
+    for (const Case c : {Case{19.5f, true}, Case{20.5f, false}, Case{25.0f, false}, Case{29.5f, false}}) {
+        int joined = 0;
+        for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+            restartInTaxi(seed, 3);
+            onGameStart();
+            spawnWalker(4.0f, 40.0f);
+            spawnWalker(4.0f, 40.0f - c.fromLead);
+            startJob();
+            frame();
+            ASSERT_FALSE(mission.passengers.empty()) << c.fromLead << " m, seed " << seed;
+            joined += mission.passengers.size() > 1;
+        }
+        EXPECT_EQ(joined > 0, c.joins) << c.fromLead << " m from the lead: joined in " << joined << " of 40";
+    }
+}
+
 // A host whose search finds the lead again when it looks for companions:
 // the lead is listed, ordered and charged for once.
 TEST_F(Search, ALeadTheSearchFindsAgainIsListedOnce) {

@@ -1,11 +1,13 @@
 // Drawing the destination, and the passengers' chatter on the way.
 #include <array>
+#include <cmath>
 #include <bit>
 #include <random>
 #include <set>
 #include <string_view>
 
 #include "host/natives.h"
+#include "sim/soak/chaos.h"
 #include "taxi/chatter.h"
 #include "taxi/trip_start.h"
 #include "tests/taxi/job_fixture.h"
@@ -80,6 +82,29 @@ TEST_F(TripStart, AcceptsAFarEnoughDestinationOnDryGround) {
             EXPECT_GE(std::hypot(mission.destination.x - taxiAt.x, mission.destination.y - taxiAt.y), 250.0f);
             EXPECT_GE(city::groundHeight(paths.back().x, paths.back().y), 2.0f);
         }
+        EXPECT_TRUE(mission.riding);
+    }
+}
+
+// The host's answers at the bounds: a node exactly 250 m from the taxi, on
+// ground exactly 2 m high, is taken at the first draw; a hair short of
+// either, every draw is refused and the tenth is used.
+TEST_F(TripStart, ADestinationExactlyAtTheLeastDistanceAndGroundIsTaken) {
+    struct Case {
+        float distance;
+        float ground;
+        std::size_t draws;
+    };
+    const float shortOf250 = std::nextafter(250.0f, 0.0f);
+    const float shortOf2 = std::nextafter(2.0f, 0.0f);
+    for (const Case c : {Case{250.0f, 2.0f, 1}, Case{shortOf250, 2.0f, 10}, Case{250.0f, shortOf2, 10}}) {
+        world.commandAnswered = [&c](SimWorld&, const CommandCall& call, NativeCallContext& ctx) {
+            if (call.hash == native_hash::GetDistance2D) bendReading(call.hash, c.distance, ctx);
+            if (call.hash == native_hash::GetGroundHeight) bendReading(call.hash, c.ground, ctx);
+        };
+        startFresh();
+        world.commandAnswered = nullptr;
+        EXPECT_EQ(queries(native_hash::GetClosestPathNode).size(), c.draws) << c.distance << " m, ground " << c.ground;
         EXPECT_TRUE(mission.riding);
     }
 }

@@ -1,6 +1,7 @@
-// Readings the host answers with NaN or infinity (or, for the speed, a car
-// backing away, read as a negative speed) never count as arriving or
-// standing still and never reach the meter or the review.
+// Readings the host answers with NaN or infinity never count as arriving or
+// standing still and never reach the meter or the review. A car backing
+// away, read as a negative speed, is no standstill either; the meter takes
+// its speed's magnitude.
 #include <cmath>
 #include <limits>
 
@@ -28,6 +29,7 @@ struct UnknownReadingCase {
     float answer;
     bool nearAndRolling;  // 20 m from the destination at 5 m/s, or standing far from it
     const char* hint;
+    float meteredSpeed;   // the most speed metered: what the taxi rolled, or the reading's magnitude
 };
 
 class UnknownReadings : public JobTest, public ::testing::WithParamInterface<UnknownReadingCase> {};
@@ -48,7 +50,7 @@ TEST_P(UnknownReadings, NeverPayAndNeverInflateTheMeter) {
     EXPECT_TRUE(mission.riding);
     EXPECT_TRUE(shows(c.hint));
     EXPECT_TRUE(std::isfinite(mission.trip.distanceMetres));
-    EXPECT_LT(mission.trip.distanceMetres, 30 * 5.0 * kSimFrameMs / 1000.0 + 1.0) << "no more than the taxi rolled";
+    EXPECT_LT(mission.trip.distanceMetres, 30 * c.meteredSpeed * kSimFrameMs / 1000.0 + 1.0);
     EXPECT_TRUE(std::isfinite(mission.trip.total));
 
     // Once the host answers truly again, the taxi is paid where it stands still.
@@ -63,13 +65,13 @@ TEST_P(UnknownReadings, NeverPayAndNeverInflateTheMeter) {
 INSTANTIATE_TEST_SUITE_P(
     RideFrame, UnknownReadings,
     ::testing::Values(
-        UnknownReadingCase{"DistanceMinusInfinity", nh::GetDistance2D, -kInf, false, "Go to destination"},
-        UnknownReadingCase{"DistanceNaN", nh::GetDistance2D, kNotANumber, false, "Go to destination"},
-        UnknownReadingCase{"SpeedMinusInfinity", nh::GetVehicleSpeed, -kInf, true, "Stop"},
-        UnknownReadingCase{"SpeedInfinity", nh::GetVehicleSpeed, kInf, true, "Stop"},
-        UnknownReadingCase{"SpeedNaN", nh::GetVehicleSpeed, kNotANumber, true, "Stop"},
+        UnknownReadingCase{"DistanceMinusInfinity", nh::GetDistance2D, -kInf, false, "Go to destination", 5.0f},
+        UnknownReadingCase{"DistanceNaN", nh::GetDistance2D, kNotANumber, false, "Go to destination", 5.0f},
+        UnknownReadingCase{"SpeedMinusInfinity", nh::GetVehicleSpeed, -kInf, true, "Stop", 5.0f},
+        UnknownReadingCase{"SpeedInfinity", nh::GetVehicleSpeed, kInf, true, "Stop", 5.0f},
+        UnknownReadingCase{"SpeedNaN", nh::GetVehicleSpeed, kNotANumber, true, "Stop", 5.0f},
         // A host that reads a car backing away as a negative speed: no standstill either.
-        UnknownReadingCase{"SpeedOfACarBackingAway", nh::GetVehicleSpeed, -20.0f, true, "Stop"}),
+        UnknownReadingCase{"SpeedOfACarBackingAway", nh::GetVehicleSpeed, -20.0f, true, "Stop", 20.0f}),
     [](const ::testing::TestParamInfo<UnknownReadingCase>& info) { return std::string(info.param.name); });
 
 // A ride start the host could not place earns no time or distance bonus

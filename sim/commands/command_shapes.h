@@ -1,7 +1,9 @@
 #pragma once
 // The shape of each host command the job uses, as the host's handler must
-// know it to answer: what its result is and what each argument slot holds.
-// The hostile host answers every command by these, with the fuzzer's bytes.
+// know it to answer: its name, what its result is and what each argument
+// slot holds. The fuzzers' hostile host answers every command by these,
+// with the fuzzer's bytes; the transcript test reads the job's arguments by
+// them.
 #include <cstddef>
 
 #include "host/host_types.h"
@@ -14,6 +16,7 @@ enum class ResultKind { none, integer, boolean, text };
 //        G group, L blip
 struct CommandShape {
     NativeHash hash;
+    const char* name;  // as the catalogue (host/natives.h) names its entry point
     ResultKind result;
     const char* slots;
 };
