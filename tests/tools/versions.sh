@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# One version everywhere: every tool's --version and the CHANGELOG's top
-# entry say the build's version.
+# One version everywhere: every tool's --version and the CHANGELOG's newest
+# release (below the changes not released yet, if any) say the build's version.
 #   versions.sh <version> <CHANGELOG.md> <tool>...
 set -uo pipefail
 version=$1 changelog=$2
@@ -18,7 +18,7 @@ for tool in "$@"; do
   name=$(basename "$tool")
   check "$name --version" "$("$tool" --version 2>&1)" "$name $version"
 done
-top=$(grep -m1 '^## \[' "$changelog" | sed 's/^## \[\([^]]*\)\].*/\1/')
-check "the CHANGELOG's top entry" "$top" "$version"
+top=$(grep '^## \[' "$changelog" | grep -v -m1 '^## \[Unreleased\]' | sed 's/^## \[\([^]]*\)\].*/\1/')
+check "the CHANGELOG's newest release" "$top" "$version"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
