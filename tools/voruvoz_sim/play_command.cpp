@@ -106,13 +106,13 @@ int runPlayCommand(int argc, char** argv) {
     int status = 0;
     while (std::getline(std::cin, line)) {
         if (!readHeldKeys(line, keys, error)) {
-            std::fprintf(stderr, "voruvoz-sim play: frame %llu: %s\n", static_cast<unsigned long long>(play.frames + 1),
-                         error.c_str());
+            std::fprintf(stderr, "voruvoz-sim play: frame %llu: %s\n",
+                         static_cast<unsigned long long>(play.clock.frames + 1), error.c_str());
             status = 2;
             break;
         }
         holdKeys(play, world, keys);
-        beginFrame(world, nextHandFrameMs(play));
+        beginFrame(world, nextFrameMs(play.clock));
         if (chaos) chaosBeforeJob(*chaos, world, noPilot);
         runJobFrame();
         narrator.taxi = play.taxi;
