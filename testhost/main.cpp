@@ -6,7 +6,7 @@
 //
 //   testhost-<variant>.exe probe [options]   the binding checks
 //   testhost-<variant>.exe fare [options]    the same, while the autopilot plays until a fare is paid
-//   testhost-<variant>.exe day [--seed S] [--trace FILE] [--frame-times]   the scripted day of fares (day_play.h)
+//   testhost-<variant>.exe day [options]     the scripted day of fares (day_play.h)
 //
 // Options of probe and fare, each making the host harder on the plug-in:
 //   --frames N          at most N frames (probe 300, fare 20000)

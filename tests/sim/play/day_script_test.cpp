@@ -19,7 +19,7 @@
 namespace {
 
 constexpr std::uint32_t kSeed = 1;
-constexpr float kLongestFrameStepMetres = 1.0f;  // 30 m/s over a 33 ms frame
+constexpr float kLongestFrameStepMetres = 0.6f;  // 30 m/s over a 17 ms frame, at 60 fps
 
 std::string readAll(std::FILE* file) {
     std::string text;
@@ -59,6 +59,7 @@ TEST(ScriptedDay, PlaysEveryKindOfFareDrivingAlongAndTellsAndPicturesIt) {
     DayRunOptions options;
     options.timeline = timeline;
     options.trace = &trace;
+    const std::uint32_t frameMs = frameMsAt(options.fps);
 
     const DayOutcome outcome = runDay(world, jobFrame, options);
     endJobSession();
@@ -117,10 +118,10 @@ TEST(ScriptedDay, PlaysEveryKindOfFareDrivingAlongAndTellsAndPicturesIt) {
     ASSERT_EQ(static_cast<int>(played.size()), outcome.playedFrames);
     for (std::size_t i = 1; i < played.size(); ++i) {
         ASSERT_GT(played[i].elapsedMs, played[i - 1].elapsedMs) << i;
-        ASSERT_LE(played[i].elapsedMs - played[i - 1].elapsedMs, kPlayedSparseMs + 33) << "a gap at " << i;
+        ASSERT_LE(played[i].elapsedMs - played[i - 1].elapsedMs, kPlayedSparseMs + frameMs) << "a gap at " << i;
         ASSERT_TRUE(played[i].world.taxi) << i;
     }
-    EXPECT_GE(played.back().elapsedMs + 33, outcome.elapsedMs) << "the day is played to its end";
+    EXPECT_GE(played.back().elapsedMs + frameMs, outcome.elapsedMs) << "the day is played to its end";
 
     // Every kind of key moment is in the timeline, and the played frames
     // around each are every frame.
@@ -134,7 +135,7 @@ TEST(ScriptedDay, PlaysEveryKindOfFareDrivingAlongAndTellsAndPicturesIt) {
         });
         const std::uint32_t from = event.elapsedMs - std::min(event.elapsedMs, kKeyMomentLeadMs);
         const std::uint32_t to = std::min(event.elapsedMs + kKeyMomentTailMs, outcome.elapsedMs);  // the day ends
-        EXPECT_GE(around, static_cast<long>((to - from) / 33) - 2) << event.text;
+        EXPECT_GE(around, static_cast<long>((to - from) / frameMs) - 2) << event.text;
     }
     for (const TraceEventKind kind :
          {TraceEventKind::found, TraceEventKind::greeting, TraceEventKind::horn, TraceEventKind::boarding,
