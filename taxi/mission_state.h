@@ -49,6 +49,7 @@ struct MissionState {
     std::uint32_t nextChatterTime = 0;  // host ms of the next passenger line
     std::uint32_t nextSearchTime = 0;   // host ms of the next search attempt
     bool greeted = false;               // the waiting passenger has greeted the driver
+    bool quitKeyHeld = false;           // a Backspace press has acted and no frame has read the key released since
     DayTotals dayTotals{};
     PanelLines hudLines;                // the panels' figures, each kept until what it shows changes
     std::mt19937 jobRandom;             // the search, the companions, the destination and the chatter

@@ -3,8 +3,8 @@
 #include "host/natives.h"
 #include "taxi/job_lifecycle.h"
 #include "taxi/job_panels.h"
-#include "taxi/keys.h"
 #include "taxi/mission_state.h"
+#include "taxi/quit_press.h"
 #include "taxi/ride_abort.h"
 
 void outOfTaxiFrame() {
@@ -18,6 +18,6 @@ void outOfTaxiFrame() {
     GetPedCoordinates(mission.playerPed, &player.x, &player.y, &player.z);
     float distance = 0.0f;
     GetDistance2D(player.x, player.y, taxi.x, taxi.y, &distance);
-    if (distance > mission.settings.leashDistance || IsKeyPressed(kQuitKey)) quitJob();
+    if (distance > mission.settings.leashDistance || quitPressed()) quitJob();
     checkRideAbort();
 }

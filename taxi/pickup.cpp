@@ -9,9 +9,9 @@
 #include "taxi/fare_end.h"
 #include "taxi/job_clock.h"
 #include "taxi/job_panels.h"
-#include "taxi/keys.h"
 #include "taxi/mission_state.h"
 #include "taxi/ped_orders.h"
+#include "taxi/quit_press.h"
 #include "taxi/ride_abort.h"
 #include "taxi/speech.h"
 #include "taxi/trip_start.h"
@@ -47,7 +47,7 @@ bool isAboard(PedHandle ped) {
 void pickupFrame() {
     if (mission.passengers.empty()) return;
     showTitle();
-    if (IsKeyPressed(kQuitKey)) {
+    if (quitPressed()) {
         releasePassengers();
         return;
     }

@@ -10,9 +10,9 @@
 #include "taxi/host_reading.h"
 #include "taxi/job_clock.h"
 #include "taxi/job_panels.h"
-#include "taxi/keys.h"
 #include "taxi/mission_state.h"
 #include "taxi/pickup.h"
+#include "taxi/quit_press.h"
 #include "taxi/ride_abort.h"
 
 namespace {
@@ -67,7 +67,7 @@ void closeBoardingOnDeparture(const Vec3& taxi) {
 
 void rideFrame() {
     showTitle();
-    if (IsKeyPressed(kQuitKey)) {
+    if (quitPressed()) {
         // The passengers get out without paying and no result screen follows.
         mission.riding = false;
         finishFare(false);

@@ -8,9 +8,9 @@
 #include "taxi/job_clock.h"
 #include "taxi/job_lifecycle.h"
 #include "taxi/job_panels.h"
-#include "taxi/keys.h"
 #include "taxi/mission_state.h"
 #include "taxi/ped_orders.h"
+#include "taxi/quit_press.h"
 #include "taxi/uniform_draw.h"
 
 namespace {
@@ -69,7 +69,7 @@ void searchFrame() {
     showTitle();
     showHint("Looking for passengers");
     showQuitHint();
-    if (IsKeyPressed(kQuitKey)) {
+    if (quitPressed()) {
         quitJob();
         return;
     }

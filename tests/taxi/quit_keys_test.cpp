@@ -97,6 +97,97 @@ TEST_F(JobTest, LeavingTheTaxiOnTheResultScreenShowsTheOutOfTaxiPrompt) {
     EXPECT_FALSE(shows("Fare lost :("));
 }
 
+// A hand holds a tap of Backspace for several frames and a held key reads
+// pressed in every one of them; what a press does, it does once.
+class HeldBackspace : public JobTest {
+public:
+    enum class Where { pickup, ride, search, onFoot };
+    enum class Act { none, giveUp, drop, quit };
+    friend void PrintTo(Act act, std::ostream* out) {
+        constexpr const char* kNames[] = {"nothing", "gave up the passengers", "dropped the ride", "quit the job"};
+        *out << kNames[static_cast<int>(act)];
+    }
+
+    // One frame with Backspace down or up, and what the job did on it: quit,
+    // dropped the ride or gave up the waiting passengers (neither showing a
+    // result screen).
+    Act frameWithBackspace(bool down) {
+        const bool wasActive = mission.active;
+        const bool wasRiding = mission.riding;
+        const bool hadPassengers = !mission.passengers.empty();
+        if (down) world.keysDown = {kQuitKey};
+        frame();
+        world.keysDown.clear();
+        if (wasActive && !mission.active) return Act::quit;
+        if (mission.resultUntil != 0) return Act::none;
+        if (wasRiding && !mission.riding) return Act::drop;
+        if (hadPassengers && mission.passengers.empty()) return Act::giveUp;
+        return Act::none;
+    }
+
+    // Brings the job, active or idle, to `where` with no key down.
+    void reach(Where where) {
+        if (where == Where::onFoot) {
+            reach(Where::search);
+            playerLeaveVehicle(world);
+            frame();
+            return;
+        }
+        putPlayerInVehicle(world, taxi);
+        if (!mission.active) startJob();
+        frame();
+        if (where == Where::search) {
+            ASSERT_TRUE(mission.passengers.empty());
+            return;
+        }
+        if (mission.passengers.empty()) spawnWalker(4.0f, 40.0f);
+        for (int i = 0; i < 1000 && mission.passengers.empty(); ++i) frame();
+        ASSERT_FALSE(mission.passengers.empty()) << "no passenger found";
+        if (where == Where::pickup) return;
+        frame();
+        world.hornPressed = true;
+        frame();
+        world.hornPressed = false;
+        for (int i = 0; i < 900 && !mission.riding; ++i) frame();
+        ASSERT_TRUE(mission.riding) << "the ride did not start";
+    }
+};
+
+TEST_F(HeldBackspace, APressActsOnceHoweverLongItIsHeldAndAgainAfterItIsLetGo) {
+    struct Case {
+        Where where;
+        const char* name;
+        Act act;           // what the press does in its first frame
+        bool jobGoesOn;    // the job is still active once the press has acted
+    };
+    const Case cases[] = {
+        {Where::pickup, "at the pickup", Act::giveUp, true},
+        {Where::ride, "in the ride", Act::drop, true},
+        {Where::search, "in the search", Act::quit, false},
+        {Where::onFoot, "on foot", Act::quit, false},
+    };
+    for (const Case& c : cases) {
+        for (const int holdFrames : {1, 2, 6, 15, 120}) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", held " << holdFrames << " frames");
+            restartInTaxi(7, 3);
+            onGameStart();
+            reach(c.where);
+            if (HasFatalFailure()) return;
+
+            EXPECT_EQ(frameWithBackspace(true), c.act);
+            for (int held = 1; held < holdFrames; ++held) {
+                EXPECT_EQ(frameWithBackspace(true), Act::none) << "frame " << held + 1 << " of the hold";
+            }
+            EXPECT_EQ(mission.active, c.jobGoesOn);
+            EXPECT_EQ(frameWithBackspace(false), Act::none) << "let go";
+
+            reach(c.where);
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(frameWithBackspace(true), c.act) << "a second press";
+        }
+    }
+}
+
 TEST_F(JobTest, TheLeashHoldsAtFortyUnitsAndQuitsBeyond) {
     startJob();
     playerLeaveVehicle(world);
