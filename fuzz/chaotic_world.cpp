@@ -13,14 +13,16 @@
 #include "taxi/tick.h"
 
 namespace {
+// At the slowest frame rate, whose frames cover the most game time.
 constexpr int kMostFrames = 600;
+constexpr std::uint32_t kFps = kFrameRates.front();
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     SimWorld world(input.ConsumeIntegral<std::uint32_t>());
     ChaosRun run;
-    startChaosRun(run, world, everyFault(), 0);
+    startChaosRun(run, world, everyFault(), 0, kFps);
     startJobSession(world, {input.ConsumeIntegral<std::uint32_t>(), input.ConsumeIntegral<std::uint32_t>()});
     const JobListeners job{&onFrame, &onGameStart};
     for (int frame = 0; frame < kMostFrames && input.remaining_bytes() > 0; ++frame) {

@@ -38,8 +38,7 @@ void runSite(const HostLayout& layout, int site) {
 int playDayCommand(int argc, char** argv) {
     DayOptions options;
     if (std::string error; !parseDayOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "testhost day: %s\nusage: testhost day [--seed S] [--trace FILE] [--frame-times]\n",
-                     error.c_str());
+        std::fprintf(stderr, "testhost day: %s\nusage: testhost day %s\n", error.c_str(), kDayUsage);
         return 2;
     }
     const HostLayout* layout = supportedLayout();
@@ -69,11 +68,15 @@ int playDayCommand(int argc, char** argv) {
         std::fprintf(stderr, "testhost day: voruvoz.dll does not load (error %lu)\n", GetLastError());
         return 2;
     }
-    std::printf("testhost %d: voruvoz.dll loaded; a day of fares, seed %u\n", buildNumber(*layout), options.seed);
+    std::printf("testhost %d: voruvoz.dll loaded; a day of fares, seed %u, %u fps%s\n", buildNumber(*layout),
+                options.seed, options.fps, options.hitches ? " with hitches" : "");
     std::fflush(stdout);
     runSite(*layout, kGameStartSite);
 
     DayRunOptions run;
+    run.seed = options.seed;
+    run.fps = options.fps;
+    run.hitches = options.hitches;
     run.timeline = stdout;
     run.trace = options.tracePath.empty() ? nullptr : &trace;
     run.timeFrames = options.frameTimes;

@@ -2,7 +2,7 @@
 // The scripted day of fares (sim/day_run.h) played by the real plug-in: the
 // `day` command of the replacement host.
 //
-//   testhost-<variant>.exe day [--seed S] [--trace FILE] [--frame-times]
+//   testhost-<variant>.exe day [--seed S] [--fps N] [--hitches] [--trace FILE] [--frame-times]
 //
 // Needs a supported build (1070 or 1080). Prints the timeline and the day's
 // totals, and with --frame-times the time per frame of the host's call sites

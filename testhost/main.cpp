@@ -6,10 +6,13 @@
 //
 //   testhost-<variant>.exe probe [options]   the binding checks
 //   testhost-<variant>.exe fare [options]    the same, while the autopilot plays until a fare is paid
-//   testhost-<variant>.exe day [--seed S] [--trace FILE] [--frame-times]   the scripted day of fares (day_play.h)
+//   testhost-<variant>.exe day [options]     the scripted day of fares (day_play.h)
 //
-// Options of probe and fare, each making the host harder on the plug-in:
-//   --frames N          at most N frames (probe 300, fare 20000)
+// Options of probe and fare, the first two setting the frames, the others each making the host
+// harder on the plug-in:
+//   --frames N          at most N frames (probe 300, fare ten minutes of game time)
+//   --fps N             20, 30, 60 (the default) or 144 frames a second of game time
+//   --hitches           now and then a single frame lasts 100 to 500 ms, as a game's while it loads
 //   --second-mod        another mod (second-mod.dll) chains the build's eight sites before the
 //                       plug-in loads; its functions must still run at every site
 //   --site-not-a-call   the build's last site holds a jump where the build has a call, as in a
@@ -52,6 +55,7 @@
 #include "sim/commands/command_table.h"
 #include "sim/play/autopilot.h"
 #include "sim/world/city_map.h"
+#include "sim/world/frame_clock.h"
 #include "sim/world/models.h"
 #include "sim/world/world.h"
 #include "sim/world/world_helpers.h"
@@ -240,11 +244,13 @@ int main(int argc, char** argv) {
         if (runs(*l, kGameStartSite)) runSite(checks, *l, kGameStartSite, l == hooked, 0);
     }
     Autopilot pilot;
+    pilot.hands = makeHands(kWorldSeed);  // the start key and the horn held as a hand holds them
+    FrameClock clock = makeFrameClock(options.fps, options.hitches, kWorldSeed);
     std::optional<std::int32_t> paid;
     std::optional<long> shown;
     int raisesArmed = 0;
     for (int frame = 0; frame < options.frames && !shown; ++frame) {
-        beginFrame(world, kSimFrameMs);
+        beginFrame(world, nextFrameMs(clock));
         for (const HostLayout* l : layouts) {
             clockVariable(*l) = world.clockMs;
             for (int site = 0; site < kSiteCount; ++site) {
@@ -297,8 +303,8 @@ int main(int argc, char** argv) {
         expect(checks, "one job: one group created and one payment for the fare",
                observed.groupsCreated == 1 && world.payments.size() == 1,
                fmt::format("{} groups, {} payments", observed.groupsCreated, world.payments.size()));
-        std::printf("fare paid %d shown %ld after %u ms\n", paid.value_or(-1), shown.value_or(-1),
-                    world.clockMs - kStartClockMs);
+        std::printf("fare paid %d shown %ld after %u ms at %u fps%s\n", paid.value_or(-1), shown.value_or(-1),
+                    world.clockMs - kStartClockMs, options.fps, options.hitches ? " with hitches" : "");
     }
     checkProcessDetach(checks, plugin);
     return reportChecks(checks) == 0 ? 0 : 1;

@@ -21,7 +21,10 @@ constexpr struct {
     {"--copy-before", &ProbeOptions::copyBefore},
     {"--copy-after", &ProbeOptions::copyAfter},
     {"--runtime-dll-first", &ProbeOptions::runtimeDllFirst},
+    {"--hitches", &ProbeOptions::hitches},
 };
+// A fare has this much game time to be paid, unless --frames says otherwise.
+constexpr int kFareGameSeconds = 600;
 
 bool switchOn(std::string_view arg, ProbeOptions& options) {
     for (const auto& option : kSwitches) {
@@ -39,20 +42,27 @@ bool parseOptions(int argc, char** argv, ProbeOptions& options) {
     if (argc < 2) return false;
     options.scenario = argv[1];
     if (options.scenario != "probe" && options.scenario != "fare") return false;
-    options.frames = options.scenario == "probe" ? 300 : 20000;
+    bool framesGiven = false;
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        std::string error;
         if (arg == "--frames" && i + 1 < argc) {
             options.frames = std::atoi(argv[++i]);
+            framesGiven = true;
+        } else if (arg == "--fps" && i + 1 < argc) {
+            if (!parseFrameRate(argv[++i], options.fps, error)) return false;
         } else if (!switchOn(arg, options)) {
             return false;
         }
+    }
+    if (!framesGiven) {
+        options.frames = options.scenario == "probe" ? 300 : kFareGameSeconds * static_cast<int>(options.fps);
     }
     return options.frames > 0;
 }
 
 void printUsage(const char* program) {
-    std::fprintf(stderr, "usage: %s probe|fare [--frames N]", program);
+    std::fprintf(stderr, "usage: %s probe|fare [--frames N] [--fps N]", program);
     for (const auto& option : kSwitches) {
         std::fprintf(stderr, " [%.*s]", static_cast<int>(option.name.size()), option.name.data());
     }

@@ -1,12 +1,17 @@
 #pragma once
 // The command line of the replacement host's probe and fare runs: the
-// scenario, how many frames, and the options that make the host harder on
-// the plug-in (main.cpp says what each does).
+// scenario, how many frames at what frame rate, and the options that make the
+// host harder on the plug-in (main.cpp says what each does).
+#include <cstdint>
 #include <string>
+
+#include "sim/world/frame_clock.h"
 
 struct ProbeOptions {
     std::string scenario;
     int frames = 0;
+    std::uint32_t fps = kDefaultFrameRate;
+    bool hitches = false;
     bool secondMod = false;
     bool siteNotACall = false;
     bool hostileLookup = false;

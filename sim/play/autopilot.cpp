@@ -80,11 +80,8 @@ void cruise(Autopilot& pilot, SimWorld& world, const SimVehicle& taxi) {
     driveTo(world, pilot.taxi, at, *pilot.cruiseTarget);
 }
 
-}  // namespace
-
-void playAutopilot(Autopilot& pilot, SimWorld& world) {
-    world.keysDown.clear();
-    world.hornPressed = false;
+// Drives, and presses what the screen asks for.
+void drive(Autopilot& pilot, SimWorld& world) {
     const SimPed* me = findPed(world, world.playerPed);
     if (me == nullptr) return;
     if (me->vehicle != 0 && me->seat == kDriverSeat) pilot.taxi = me->vehicle;
@@ -96,7 +93,7 @@ void playAutopilot(Autopilot& pilot, SimWorld& world) {
     }
     const Vec3 at = taxi->position;
     if (world.drawnTexts.empty()) {  // no job panel: the job is idle
-        if (isTaxi(*taxi)) world.keysDown.insert(keys::kStart);
+        if (isTaxi(*taxi)) press(pilot.hands, keys::kStart);
         brakeVehicle(world, pilot.taxi);
         return;
     }
@@ -112,7 +109,7 @@ void playAutopilot(Autopilot& pilot, SimWorld& world) {
         } else {
             brakeVehicle(world, pilot.taxi);
         }
-        if (hornWanted && std::fabs(taxi->speed) < kStandstill) world.hornPressed = true;
+        if (hornWanted && std::fabs(taxi->speed) < kStandstill) press(pilot.hands, kHornControl);
     } else if (shows(world, screen::kDriveToDestinationHint)) {
         if (const auto destination = routeBlip(world, false)) {
             driveTo(world, pilot.taxi, at, *destination);
@@ -123,4 +120,14 @@ void playAutopilot(Autopilot& pilot, SimWorld& world) {
         // "Wait...", "Stop", the result screen: stand still.
         brakeVehicle(world, pilot.taxi);
     }
+}
+
+}  // namespace
+
+void playAutopilot(Autopilot& pilot, SimWorld& world) {
+    world.keysDown.clear();
+    world.hornPressed = false;
+    countFrame(pilot.hands, world.lastFrameMs);
+    drive(pilot, world);
+    putKeysDown(pilot.hands, world);
 }

@@ -1,5 +1,6 @@
 #include "sim/play/day_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -48,6 +49,8 @@ std::optional<float> metresToGo(const SimWorld& world, VehicleHandle taxi) {
 DayOutcome runDay(SimWorld& world, const std::function<void()>& jobFrame, const DayRunOptions& options) {
     DayOutcome outcome;
     DayScript script;
+    script.pilot.hands = makeHands(options.seed);
+    FrameClock clock = makeFrameClock(options.fps, options.hitches, options.seed);
     Narrator narrator;
     narrator.tellChatter = false;
     if (const auto me = world.peds.find(world.playerPed); me != world.peds.end()) narrator.taxi = me->second.vehicle;
@@ -55,8 +58,12 @@ DayOutcome runDay(SimWorld& world, const std::function<void()>& jobFrame, const 
     std::uint32_t nextProgressMs = kProgressEveryMs;
     if (options.trace != nullptr) startTraceRecording(recorder, *options.trace);
 
-    for (outcome.frames = 1; outcome.frames <= options.mostFrames; ++outcome.frames) {
-        beginFrame(world, options.frameMs);
+    std::uint64_t gameMs = 0;
+    for (outcome.frames = 1; gameMs < options.mostGameMs; ++outcome.frames) {
+        const std::uint32_t frameMs = nextFrameMs(clock);
+        gameMs += frameMs;
+        outcome.longestFrameMs = std::max(outcome.longestFrameMs, frameMs);
+        beginFrame(world, frameMs);
         const auto jobStarted = std::chrono::steady_clock::now();
         jobFrame();
         const std::chrono::duration<double, std::micro> jobTook = std::chrono::steady_clock::now() - jobStarted;
@@ -100,7 +107,7 @@ DayOutcome runDay(SimWorld& world, const std::function<void()>& jobFrame, const 
     outcome.playedFrames = recorder.played.written;
     outcome.tally = script.tally;
     outcome.money = world.money;
-    outcome.frames = std::min(outcome.frames, options.mostFrames);
+    if (!outcome.over) --outcome.frames;  // the loop counted one past the last
     return outcome;
 }
 

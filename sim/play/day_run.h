@@ -16,11 +16,14 @@
 
 #include "sim/play/day_script.h"
 #include "sim/play/frame_times.h"
+#include "sim/world/frame_clock.h"
 #include "sim/world/world.h"
 
 struct DayRunOptions {
-    std::uint32_t frameMs = kSimFrameMs;
-    int mostFrames = 200000;        // about 1 h 50 min of game time at 33 ms
+    std::uint32_t seed = 1;                 // of the player's hands and the hitches
+    std::uint32_t fps = kDefaultFrameRate;  // frames per second of game time
+    bool hitches = false;                   // now and then a frame is a hitch (frame_clock.h)
+    std::uint32_t mostGameMs = 2 * 3'600'000;  // the day gives up after this much game time
     std::FILE* timeline = nullptr;  // where the timeline lines go, or nowhere
     std::ostream* trace = nullptr;  // where the draw trace goes, or nowhere
     bool timeFrames = false;        // time each job frame, per screen state (the day starts with idle frames)
@@ -28,8 +31,9 @@ struct DayRunOptions {
 
 struct DayOutcome {
     DayTally tally;
-    bool over = false;  // the day played to its end within the frames allowed
+    bool over = false;  // the day played to its end within the game time allowed
     int frames = 0;
+    std::uint32_t longestFrameMs = 0;
     std::uint32_t elapsedMs = 0;
     std::int64_t money = 0;
     int statePictures = 0;

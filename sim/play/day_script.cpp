@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "sim/play/hands.h"
 #include "sim/play/screen_text.h"
 #include "sim/world/city_map.h"
 #include "sim/world/models.h"
@@ -60,8 +61,11 @@ void noteResult(DayScript& script, const SimWorld& world, const std::string& res
     }
 }
 
+// Backspace goes down for as long as the hand holds it, from the coming
+// frame on; a hand that still holds it or has just let go waits.
 void pressBackspace(DayScript& script, SimWorld& world, std::vector<std::string>& actions, std::string_view why) {
-    world.keysDown.insert(keys::kQuit);
+    if (!press(script.pilot.hands, keys::kQuit)) return;
+    putKeysDown(script.pilot.hands, world);
     script.acted = true;
     actions.push_back(fmt::format("driver presses Backspace {}", why));
 }
@@ -117,12 +121,15 @@ std::vector<std::string> playDay(DayScript& script, SimWorld& world) {
 
     if (script.step == DayStep::quitting || script.step == DayStep::over) {
         // A press is read by the job's next frame, which still draws the
-        // screen it had: press again only after that frame.
-        const bool justPressed = world.keysDown.contains(keys::kQuit);
+        // screen it had: press again only once the key is up again.
         world.keysDown.clear();
         world.hornPressed = false;
+        countFrame(script.pilot.hands, world.lastFrameMs);
+        putKeysDown(script.pilot.hands, world);
         brakeVehicle(world, drivenVehicle(world));
-        if (script.step != DayStep::quitting || !panel || !result.empty() || justPressed) return actions;
+        if (script.step != DayStep::quitting || !panel || !result.empty() || isHeld(script.pilot.hands, keys::kQuit)) {
+            return actions;
+        }
         // Backspace quits only the search; a passenger waiting at the kerb is given up first.
         if (searching && !passengerMarked(world)) {
             pressBackspace(script, world, actions, "to quit the job");

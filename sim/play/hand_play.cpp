@@ -38,9 +38,3 @@ void holdKeys(HandPlay& play, SimWorld& world, const std::vector<std::int32_t>& 
     play.doorHeld = door;
     if (const SimPed* me = findPed(world, world.playerPed); me != nullptr && me->vehicle != 0) play.taxi = me->vehicle;
 }
-
-std::uint32_t nextHandFrameMs(HandPlay& play) {
-    const std::uint64_t before = play.frames * 1000 / kHandFramesPerSecond;
-    ++play.frames;
-    return static_cast<std::uint32_t>(play.frames * 1000 / kHandFramesPerSecond - before);
-}

@@ -4,7 +4,7 @@
 // Index
 //   [SECTION] Limits
 //   [SECTION] Drawing
-//   [SECTION] Faults that strike the world: passengers, the taxi, the clock
+//   [SECTION] Faults that strike the world: passengers, the taxi, the clock, the frame
 //   [SECTION] Episodes that last: missing handlers, bent answers, walks, keys held
 //   [SECTION] Bent answers
 //   [SECTION] The fault kinds
@@ -31,7 +31,8 @@
 struct FaultScene {
     SimWorld& world;
     Autopilot& pilot;
-    bool gameLoaded = false;  // a saved game was loaded: the host runs its game-start event
+    std::uint32_t frameMs = 0;  // the frame's length, over which chances are rolled; a hitch lengthens it
+    bool gameLoaded = false;    // a saved game was loaded: the host runs its game-start event
 };
 
 namespace {
@@ -55,6 +56,20 @@ constexpr std::size_t kLeftTaxisKept = 4;  // the latest taxis left behind stay 
 constexpr float kReusedPedNearest = 8.0f;
 constexpr float kReusedPedFarthest = 40.0f;
 constexpr std::size_t kMostReleasedKept = 64;
+// How long the episodes last, in game time (ms); one frame at the least.
+constexpr int kLongestMissingMs = 20'000;
+constexpr int kShortestNullTextMs = 10'000;
+constexpr int kLongestNullTextMs = 200'000;
+constexpr int kLongestNonFiniteMs = 5'000;
+constexpr int kLongestBadSeatsMs = 15'000;
+constexpr int kLongestRepeatMs = 10'000;
+constexpr int kLongestStandMs = 20'000;   // at the end of a walk, before going back
+constexpr int kShortestNewTaxiMs = 5'000;  // after a wreck, until the player takes a new taxi
+constexpr int kLongestNewTaxiMs = 60'000;
+// A key the keys fault holds far longer than a hand holds it: stuck.
+constexpr int kStuckOneIn = 3;
+constexpr int kShortestStuckMs = 1'000;
+constexpr int kLongestStuckMs = 30'000;
 
 // Answers the seat-count fault gives.
 constexpr std::array<std::int32_t, 6> kBadSeatCounts = {
@@ -71,12 +86,19 @@ constexpr std::array<float, 3> kNonFinite = {std::numeric_limits<float>::quiet_N
 // [SECTION] Drawing
 // ---------------------------------------------------------------------------
 
-bool roll(Chaos& chaos, FaultKind k) {
+bool roll(Chaos& chaos, const FaultScene& scene, FaultKind k) {
     const double rate = chaos.settings.rates[kind(k)];
-    return rate > 0.0 && std::uniform_real_distribution<double>(0.0, 1.0)(chaos.random) < rate;
+    return rate > 0.0 &&
+           happensInFrame(rate, scene.frameMs, std::uniform_real_distribution<double>(0.0, 1.0)(chaos.random));
 }
 
 int between(Chaos& chaos, int low, int high) { return std::uniform_int_distribution<int>(low, high)(chaos.random); }
+
+// The frames of the run that last from `shortestMs` to `longestMs` of game
+// time; one at the least.
+int framesLasting(Chaos& chaos, int shortestMs, int longestMs) {
+    return std::max(1, between(chaos, shortestMs, longestMs) / static_cast<int>(chaos.frameMs));
+}
 
 float betweenF(Chaos& chaos, float low, float high) {
     return std::uniform_real_distribution<float>(low, high)(chaos.random);
@@ -112,7 +134,7 @@ Vec3 pointAround(Chaos& chaos, const Vec3& centre, float nearest, float farthest
 
 // One of the job's peds vanishes, dies or turns hostile, as `k` says.
 void harmPassenger(Chaos& chaos, FaultScene& scene, FaultKind k) {
-    if (!roll(chaos, k)) return;
+    if (!roll(chaos, scene, k)) return;
     const std::vector<PedHandle> peds = jobPeds(scene.world, k != FaultKind::vanish);
     if (peds.empty()) return;
     const PedHandle ped = pick(chaos, peds);
@@ -126,7 +148,7 @@ void harmPassenger(Chaos& chaos, FaultScene& scene, FaultKind k) {
 // a new one; no second wreck comes before that.
 void wreckTaxi(Chaos& chaos, FaultScene& scene, FaultKind k) {
     if (chaos.newTaxiFramesLeft > 0 && --chaos.newTaxiFramesLeft == 0) takeNewTaxi(chaos, scene.world, scene.pilot);
-    if (!roll(chaos, k)) return;
+    if (!roll(chaos, scene, k)) return;
     SimVehicle* taxi = findVehicle(scene.world, scene.pilot.taxi);
     if (taxi == nullptr || taxi->wrecked || taxi->immobilised || chaos.newTaxiFramesLeft > 0) return;
     if (between(chaos, 0, 1) == 0) {
@@ -134,7 +156,7 @@ void wreckTaxi(Chaos& chaos, FaultScene& scene, FaultKind k) {
     } else {
         immobiliseVehicle(scene.world, scene.pilot.taxi);
     }
-    chaos.newTaxiFramesLeft = between(chaos, 10, 120);
+    chaos.newTaxiFramesLeft = framesLasting(chaos, kShortestNewTaxiMs, kLongestNewTaxiMs);
     count(chaos, k);
 }
 
@@ -176,7 +198,7 @@ namespace {
 
 // The handle of a ped the job let go goes to a new ped near the player.
 void reuseHandle(Chaos& chaos, FaultScene& scene, FaultKind k) {
-    if (!roll(chaos, k)) return;
+    if (!roll(chaos, scene, k)) return;
     SimWorld& world = scene.world;
     std::erase_if(chaos.released, [&](PedHandle handle) {
         const SimPed* ped = findPed(world, handle);
@@ -204,7 +226,7 @@ bool rideUnderWay(const SimWorld& world) {
 // Only from the lower half of the clock, so that, seen through the job's
 // wrap-safe differences, the move is a step back and never weeks forward.
 void moveClockBeforeWrap(Chaos& chaos, FaultScene& scene, FaultKind k) {
-    if (!roll(chaos, k)) return;
+    if (!roll(chaos, scene, k)) return;
     SimWorld& world = scene.world;
     if (!rideUnderWay(world) || world.clockMs >= 0x8000'0000u - kWrapRoom) return;
     world.clockMs = static_cast<std::uint32_t>(0u - static_cast<std::uint32_t>(between(chaos, 1000, kWrapRoom)));
@@ -212,7 +234,7 @@ void moveClockBeforeWrap(Chaos& chaos, FaultScene& scene, FaultKind k) {
 }
 
 void loadSavedGame(Chaos& chaos, FaultScene& scene, FaultKind k) {
-    if (!roll(chaos, k)) return;
+    if (!roll(chaos, scene, k)) return;
     SimWorld& world = scene.world;
     if (world.clockMs < 1000) return;
     const std::uint32_t longest = std::min(world.clockMs, kLongestLoadJumpMs);
@@ -221,50 +243,58 @@ void loadSavedGame(Chaos& chaos, FaultScene& scene, FaultKind k) {
     scene.gameLoaded = true;
 }
 
+// A single frame lasts far longer: the game loads, saves or has lost the
+// window's focus.
+void hitchFrame(Chaos& chaos, FaultScene& scene, FaultKind k) {
+    if (!roll(chaos, scene, k)) return;
+    scene.frameMs = drawHitchMs(chaos.random);
+    count(chaos, k);
+}
+
 // ---------------------------------------------------------------------------
 // [SECTION] Episodes that last: missing handlers, bent answers, walks, keys held
 // ---------------------------------------------------------------------------
 
 // The episode in force counts down its frames; once it is over a new one may
 // begin.
-bool episodeBegins(Chaos& chaos, int& framesLeft, FaultKind k) {
+bool episodeBegins(Chaos& chaos, const FaultScene& scene, int& framesLeft, FaultKind k) {
     if (framesLeft > 0) --framesLeft;
-    return framesLeft == 0 && roll(chaos, k);
+    return framesLeft == 0 && roll(chaos, scene, k);
 }
 
-void withholdHandlers(Chaos& chaos, FaultScene&, FaultKind k) {
-    if (!episodeBegins(chaos, chaos.missingFramesLeft, k)) return;
+void withholdHandlers(Chaos& chaos, FaultScene& scene, FaultKind k) {
+    if (!episodeBegins(chaos, scene, chaos.missingFramesLeft, k)) return;
     static const std::vector<NativeHash> catalogue = simCommandHashes();
     chaos.missing.clear();
     for (int n = between(chaos, 1, 3); n > 0; --n) chaos.missing.insert(pick(chaos, catalogue));
-    chaos.missingFramesLeft = between(chaos, 1, 40);
+    chaos.missingFramesLeft = framesLasting(chaos, 0, kLongestMissingMs);
     count(chaos, k);
 }
 
-void withholdKeyText(Chaos& chaos, FaultScene&, FaultKind k) {
-    if (!episodeBegins(chaos, chaos.nullTextFramesLeft, k)) return;
-    chaos.nullTextFramesLeft = between(chaos, 20, 400);
+void withholdKeyText(Chaos& chaos, FaultScene& scene, FaultKind k) {
+    if (!episodeBegins(chaos, scene, chaos.nullTextFramesLeft, k)) return;
+    chaos.nullTextFramesLeft = framesLasting(chaos, kShortestNullTextMs, kLongestNullTextMs);
     count(chaos, k);
 }
 
-void startNonFiniteReadings(Chaos& chaos, FaultScene&, FaultKind k) {
-    if (!episodeBegins(chaos, chaos.bentFramesLeft, k)) return;
+void startNonFiniteReadings(Chaos& chaos, FaultScene& scene, FaultKind k) {
+    if (!episodeBegins(chaos, scene, chaos.bentFramesLeft, k)) return;
     chaos.bentHash = pick(chaos, kBendableReadings);
     chaos.bentValue = pick(chaos, kNonFinite);
-    chaos.bentFramesLeft = between(chaos, 1, 10);
+    chaos.bentFramesLeft = framesLasting(chaos, 0, kLongestNonFiniteMs);
     count(chaos, k);
 }
 
-void startBadSeatCounts(Chaos& chaos, FaultScene&, FaultKind k) {
-    if (!episodeBegins(chaos, chaos.seatFramesLeft, k)) return;
+void startBadSeatCounts(Chaos& chaos, FaultScene& scene, FaultKind k) {
+    if (!episodeBegins(chaos, scene, chaos.seatFramesLeft, k)) return;
     chaos.seatCount = pick(chaos, kBadSeatCounts);
-    chaos.seatFramesLeft = between(chaos, 1, 30);
+    chaos.seatFramesLeft = framesLasting(chaos, 0, kLongestBadSeatsMs);
     count(chaos, k);
 }
 
-void startRepeatedSearch(Chaos& chaos, FaultScene&, FaultKind k) {
-    if (!episodeBegins(chaos, chaos.repeatFramesLeft, k)) return;
-    chaos.repeatFramesLeft = between(chaos, 1, 20);
+void startRepeatedSearch(Chaos& chaos, FaultScene& scene, FaultKind k) {
+    if (!episodeBegins(chaos, scene, chaos.repeatFramesLeft, k)) return;
+    chaos.repeatFramesLeft = framesLasting(chaos, 0, kLongestRepeatMs);
     count(chaos, k);
 }
 
@@ -279,14 +309,14 @@ void startWalk(Chaos& chaos, FaultScene& scene, FaultKind k) {
     SimWorld& world = scene.world;
     const SimPed* driver = findPed(world, world.playerPed);
     const bool driving = driver != nullptr && driver->vehicle != 0 && driver->seat == kDriverSeat;
-    if (chaos.walkTo || !driving || !roll(chaos, k)) return;
+    if (chaos.walkTo || !driving || !roll(chaos, scene, k)) return;
     playerLeaveVehicle(world);
     const SimPed* me = findPed(world, world.playerPed);
     if (me == nullptr) return;
     const float angle = betweenF(chaos, 0.0f, 2.0f * std::numbers::pi_v<float>);
     const float distance = betweenF(chaos, kShortestWalk, kLongestWalk);
     chaos.walkTo = Vec3{me->position.x + std::cos(angle) * distance, me->position.y + std::sin(angle) * distance, 0.0f};
-    chaos.standFramesLeft = between(chaos, 0, 40);
+    chaos.standFramesLeft = framesLasting(chaos, 0, kLongestStandMs);
     count(chaos, k);
 }
 
@@ -315,27 +345,37 @@ bool walk(Chaos& chaos, SimWorld& world) {
     return false;
 }
 
-// Mostly for a frame, sometimes held over many.
-void pressKey(Chaos& chaos, FaultScene&, FaultKind k) {
-    if (!roll(chaos, k)) return;
-    constexpr std::array<std::int32_t, 3> kKeys = {keys::kQuit, keys::kStart, kHornPress};
-    const int frames = between(chaos, 0, 9) < 7 ? 1 : between(chaos, 2, 100);
-    chaos.presses.push_back({pick(chaos, kKeys), frames});
+// Held as a hand holds it (a tap, the horn, now and then seconds), or now
+// and then stuck for far longer.
+void pressKey(Chaos& chaos, FaultScene& scene, FaultKind k) {
+    if (!roll(chaos, scene, k)) return;
+    constexpr std::array<std::int32_t, 3> kKeys = {keys::kQuit, keys::kStart, kHornControl};
+    const std::int32_t key = pick(chaos, kKeys);
+    const std::uint32_t heldMs = between(chaos, 1, kStuckOneIn) == 1
+                                     ? static_cast<std::uint32_t>(between(chaos, kShortestStuckMs, kLongestStuckMs))
+                                     : drawHoldMs(chaos.random, key);
+    chaos.presses.push_back({key, heldMs});
     count(chaos, k);
 }
 
-// The keys pressed stay down for their frames, on top of the player's input.
-void holdKeys(Chaos& chaos, SimWorld& world) {
-    for (KeyPress& press : chaos.presses) {
-        if (press.key == kHornPress) {
+// The frame just played counts off the keys held; those whose time is up
+// come up.
+void countHeldKeys(Chaos& chaos, std::uint32_t frameMs) {
+    for (KeyHold& press : chaos.presses) press.leftMs -= std::min(press.leftMs, frameMs);
+    std::erase_if(chaos.presses, [](const KeyHold& press) { return press.leftMs == 0; });
+}
+
+// The keys pressed stay down for their time, on top of the player's input.
+void holdKeys(const Chaos& chaos, SimWorld& world) {
+    for (const KeyHold& press : chaos.presses) {
+        if (press.key == kHornControl) {
             world.hornPressed = true;
         } else {
             world.keysDown.insert(press.key);
         }
-        --press.framesLeft;
     }
-    std::erase_if(chaos.presses, [](const KeyPress& press) { return press.framesLeft <= 0; });
 }
+
 
 }  // namespace
 
@@ -393,36 +433,38 @@ void noteReleased(Chaos& chaos, SimWorld&, const CommandCall& call, NativeCallCo
 // [SECTION] The fault kinds
 // ---------------------------------------------------------------------------
 
-// The default chances suit frames of a few hundred milliseconds: a fare of a
-// few hundred frames meets a handful of faults and many still get paid.
+// The default chances give a fare of a few game minutes a handful of
+// faults, and still leave many fares paid.
 constexpr std::array<FaultKindRow, kFaultKindCount> kFaultKinds = {{
-    {FaultKind::vanish, "vanish", 0.0006, "a passenger disappears from the world", FaultMoment::world,
+    {FaultKind::vanish, "vanish", 0.0011, "a passenger disappears from the world", FaultMoment::world,
      harmPassenger},
-    {FaultKind::die, "die", 0.0006, "a passenger dies", FaultMoment::world, harmPassenger},
-    {FaultKind::hostile, "hostile", 0.0006, "a passenger turns hostile to the player", FaultMoment::world,
+    {FaultKind::die, "die", 0.0011, "a passenger dies", FaultMoment::world, harmPassenger},
+    {FaultKind::hostile, "hostile", 0.0011, "a passenger turns hostile to the player", FaultMoment::world,
      harmPassenger},
-    {FaultKind::wreck, "wreck", 0.0004, "the taxi is wrecked or immobilised, then left for another",
+    {FaultKind::wreck, "wreck", 0.0007, "the taxi is wrecked or immobilised, then left for another",
      FaultMoment::world, wreckTaxi},
-    {FaultKind::leave, "leave", 0.0008, "the player walks off, sometimes past the leash, and back",
+    {FaultKind::leave, "leave", 0.0015, "the player walks off, sometimes past the leash, and back",
      FaultMoment::player, startWalk},
-    {FaultKind::keys, "keys", 0.0015, "Backspace, E or the horn pressed at random, or held", FaultMoment::player,
-     pressKey},
-    {FaultKind::missing, "missing", 0.003, "a few random commands have no handler for a while",
+    {FaultKind::keys, "keys", 0.0027, "Backspace, E or the horn held as a hand holds it, or stuck",
+     FaultMoment::player, pressKey},
+    {FaultKind::missing, "missing", 0.0055, "a few random commands have no handler for a while",
      FaultMoment::answers, withholdHandlers},
-    {FaultKind::nullText, "null-text", 0.001, "the key-text command yields null for a while", FaultMoment::answers,
+    {FaultKind::nullText, "null-text", 0.0018, "the key-text command yields null for a while", FaultMoment::answers,
      withholdKeyText},
-    {FaultKind::nonFinite, "non-finite", 0.003, "coordinates, speeds or distances read NaN or infinite",
+    {FaultKind::nonFinite, "non-finite", 0.0055, "coordinates, speeds or distances read NaN or infinite",
      FaultMoment::answers, startNonFiniteReadings, bendToNonFinite},
-    {FaultKind::seats, "seats", 0.002, "the passenger seat count reads 0, negative or huge", FaultMoment::answers,
+    {FaultKind::seats, "seats", 0.0036, "the passenger seat count reads 0, negative or huge", FaultMoment::answers,
      startBadSeatCounts, bendSeatCount},
-    {FaultKind::repeatPed, "repeat-ped", 0.002, "the ped search yields the ped it found last or the lead",
+    {FaultKind::repeatPed, "repeat-ped", 0.0036, "the ped search yields the ped it found last or the lead",
      FaultMoment::answers, startRepeatedSearch, repeatSearch},
-    {FaultKind::reuse, "reuse", 0.003, "a released ped vanishes and its handle names a new ped", FaultMoment::world,
+    {FaultKind::reuse, "reuse", 0.0055, "a released ped vanishes and its handle names a new ped", FaultMoment::world,
      reuseHandle, noteReleased},
-    {FaultKind::wrap, "wrap", 0.0008, "the clock nears its wrap past 2^32 during a ride", FaultMoment::world,
+    {FaultKind::wrap, "wrap", 0.0015, "the clock nears its wrap past 2^32 during a ride", FaultMoment::world,
      moveClockBeforeWrap},
-    {FaultKind::load, "load", 0.0004, "a saved game loads: the clock jumps back, a game starts", FaultMoment::world,
+    {FaultKind::load, "load", 0.0007, "a saved game loads: the clock jumps back, a game starts", FaultMoment::world,
      loadSavedGame},
+    {FaultKind::hitch, "hitch", 0.01, "a single frame lasts hundreds of ms, as while the game loads or saves",
+     FaultMoment::frame, hitchFrame},
 }};
 
 namespace {
@@ -490,10 +532,11 @@ std::optional<ChaosSettings> parseFaults(std::string_view list, std::string& err
     return settings;
 }
 
-Chaos makeChaos(const ChaosSettings& settings, std::uint32_t seed) {
+Chaos makeChaos(const ChaosSettings& settings, std::uint32_t seed, std::uint32_t fps) {
     Chaos chaos;
     chaos.settings = settings;
     chaos.random.seed(seed);
+    chaos.frameMs = frameMsAt(fps);
     return chaos;
 }
 
@@ -506,8 +549,14 @@ std::vector<std::string_view> faultKindsNeverInjected(const Chaos& chaos) {
     return never;
 }
 
+std::uint32_t chaosFrameMs(Chaos& chaos, SimWorld& world, Autopilot& pilot, std::uint32_t ordinaryMs) {
+    FaultScene scene{world, pilot, ordinaryMs};
+    injectAt(FaultMoment::frame, chaos, scene);
+    return scene.frameMs;
+}
+
 bool chaosBeforeJob(Chaos& chaos, SimWorld& world, Autopilot& pilot) {
-    FaultScene scene{world, pilot};
+    FaultScene scene{world, pilot, world.lastFrameMs};
     injectAt(FaultMoment::answers, chaos, scene);
     applyMissing(chaos, world);
     injectAt(FaultMoment::world, chaos, scene);
@@ -515,11 +564,14 @@ bool chaosBeforeJob(Chaos& chaos, SimWorld& world, Autopilot& pilot) {
 }
 
 void playChaosPlayer(Chaos& chaos, Autopilot& pilot, SimWorld& world) {
-    FaultScene scene{world, pilot};
+    FaultScene scene{world, pilot, world.lastFrameMs};
+    countHeldKeys(chaos, world.lastFrameMs);
     injectAt(FaultMoment::player, chaos, scene);
     if (chaos.walkTo && walk(chaos, world)) {
+        // Off on foot, the player's hands leave the keys.
         world.keysDown.clear();
         world.hornPressed = false;
+        letGoAll(pilot.hands);
     } else {
         playAutopilot(pilot, world);
     }

@@ -1,12 +1,14 @@
 #pragma once
 // A chaos mode of the simulated host for soaking the job: on top of the
 // autopilot player it injects faults, each kind (sim/soak/fault_kinds.h) at
-// its own chance per frame, seeded and deterministic. Episodes of withheld
-// or bent answers and faults of the world and the clock begin before the
-// job's frame (chaosBeforeJob), the player's own mischief comes after it
-// (playChaosPlayer, in place of playAutopilot), and answers are bent while
-// the job asks (chaosBendAnswer, run from the world's commandAnswered
-// watcher).
+// its own chance per second of game time, seeded and deterministic. A hitch
+// sets the frame's length before the world steps (chaosFrameMs), episodes
+// of withheld or bent answers and faults of the world and the clock begin
+// before the job's frame (chaosBeforeJob), the player's own mischief comes
+// after it (playChaosPlayer, in place of playAutopilot), and answers are bent
+// while the job asks (chaosBendAnswer, run from the world's commandAnswered
+// watcher). Faults that last are drawn in game time and counted in the run's
+// frames, so they last as long at every frame rate.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -18,29 +20,26 @@
 #include <vector>
 
 #include "sim/play/autopilot.h"
+#include "sim/play/hands.h"
 #include "sim/soak/fault_kinds.h"
+#include "sim/world/frame_clock.h"
 #include "sim/world/world.h"
 
 struct ChaosSettings {
-    std::array<double, kFaultKindCount> rates{};  // chance per frame of each kind; 0 leaves it out
+    std::array<double, kFaultKindCount> rates{};  // chance per second of game time of each kind; 0 leaves it out
 };
 
 // Every kind at its default chance per frame.
 ChaosSettings everyFault();
 // "all", "none", or a comma-separated list of kind names, each with an
-// optional "=chance" (per frame, 0 to 1). Empty with `error` filled when the
+// optional "=chance" (per second, 0 to 1). Empty with `error` filled when the
 // list does not parse.
 std::optional<ChaosSettings> parseFaults(std::string_view list, std::string& error);
-
-struct KeyPress {
-    std::int32_t key = 0;  // a keyboard scan code, or kHornPress
-    int framesLeft = 0;
-};
-inline constexpr std::int32_t kHornPress = -1;
 
 struct Chaos {
     ChaosSettings settings;
     std::mt19937 random;
+    std::uint32_t frameMs = frameMsAt(kDefaultFrameRate);  // an ordinary frame of the run
     std::array<std::uint64_t, kFaultKindCount> injected{};  // faults injected so far, by kind
 
     // Host answers bent or withheld for a number of frames.
@@ -57,18 +56,22 @@ struct Chaos {
     std::vector<PedHandle> released;      // handles the job released, free for reuse
 
     // The player's mischief.
-    std::vector<KeyPress> presses;
+    std::vector<KeyHold> presses;         // keys held on top of the player's own (hands.h)
     std::optional<Vec3> walkTo;           // on foot, walking here, away from the taxi
     int standFramesLeft = 0;              // then standing there before going back
     int newTaxiFramesLeft = 0;            // after a wreck: frames until the player takes a new taxi
     std::deque<VehicleHandle> leftTaxis;  // the taxis the player left for new ones, oldest first
 };
 
-Chaos makeChaos(const ChaosSettings& settings, std::uint32_t seed);
+// A chaos for a run at `fps` frames a second (before its hitches).
+Chaos makeChaos(const ChaosSettings& settings, std::uint32_t seed, std::uint32_t fps = kDefaultFrameRate);
 // The names of the kinds chosen for the run (a chance above 0) that were
 // never injected, in the order of kFaultKinds.
 std::vector<std::string_view> faultKindsNeverInjected(const Chaos& chaos);
 
+// Before the world steps: the length of the coming frame, `ordinaryMs` unless
+// a hitch makes it far longer.
+std::uint32_t chaosFrameMs(Chaos& chaos, SimWorld& world, Autopilot& pilot, std::uint32_t ordinaryMs);
 // Before the job's frame: episodes of withheld or bent answers, then faults
 // of the world and the clock. True when a saved game was loaded: the host
 // then runs its game-start event.

@@ -1,7 +1,5 @@
 #include "sim/soak/chaos_run.h"
 
-#include <random>
-
 #include "sim/world/city_map.h"
 #include "sim/world/models.h"
 #include "sim/world/world_helpers.h"
@@ -14,8 +12,11 @@ constexpr float kSpawnRadiusMax = 100.0f;
 constexpr std::int32_t kTaxiSeats = 3;
 }  // namespace
 
-void startChaosRun(ChaosRun& run, SimWorld& world, const ChaosSettings& faults, std::uint32_t seed) {
-    run.chaos = makeChaos(faults, seed);
+void startChaosRun(ChaosRun& run, SimWorld& world, const ChaosSettings& faults, std::uint32_t seed,
+                   std::uint32_t fps) {
+    run.chaos = makeChaos(faults, seed, fps);
+    run.clock = makeFrameClock(fps, false, seed);
+    run.pilot.hands = makeHands(seed + 1);
     world.ambientPeds = kAmbientPeds;
     world.spawnRadiusMax = kSpawnRadiusMax;
     world.recordCommandCalls = false;
@@ -38,9 +39,7 @@ void playChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job) {
 
 void runChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job) {
     const std::size_t violationsBefore = run.checks.violations.size();
-    const std::uint32_t frameMs =
-        std::uniform_int_distribution<std::uint32_t>(run.shortestFrameMs, run.longestFrameMs)(run.chaos.random);
-    beginFrame(world, frameMs);
+    beginFrame(world, chaosFrameMs(run.chaos, world, run.pilot, nextFrameMs(run.clock)));
     if (chaosBeforeJob(run.chaos, world, run.pilot)) {
         job.onGameStart();
         watchGameStart(run.checks);

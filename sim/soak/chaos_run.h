@@ -8,6 +8,7 @@
 #include "sim/play/autopilot.h"
 #include "sim/soak/chaos.h"
 #include "sim/soak/chaos_checks.h"
+#include "sim/world/frame_clock.h"
 #include "sim/world/world.h"
 
 // A violation found while faults bend the host's answers ends with them:
@@ -24,16 +25,17 @@ struct ChaosRun {
     Autopilot pilot;
     Chaos chaos;
     ChaosChecks checks;
-    std::uint32_t shortestFrameMs = 100;  // each frame lasts a random time in this range
-    std::uint32_t longestFrameMs = 1000;
+    FrameClock clock;  // the frames' ordinary lengths; the hitches are faults
     bool overdueHandled = false;
 };
 
-// Sets the run up on a fresh world: the faults to inject, a quieter street
-// (fewer bystanders, no command record) that costs less per frame, the run's
-// fault bending and checks on the world's command watchers (the run must
-// outlive them), and the player at the wheel of a taxi.
-void startChaosRun(ChaosRun& run, SimWorld& world, const ChaosSettings& faults, std::uint32_t seed);
+// Sets the run up on a fresh world: the faults to inject, the frame rate, a
+// quieter street (fewer bystanders, no command record) that costs less per
+// frame, the run's fault bending and checks on the world's command watchers
+// (the run must outlive them), the player's hands seeded, and the player at
+// the wheel of a taxi.
+void startChaosRun(ChaosRun& run, SimWorld& world, const ChaosSettings& faults, std::uint32_t seed,
+                   std::uint32_t fps = kDefaultFrameRate);
 void playChaosFrame(ChaosRun& run, SimWorld& world, const JobListeners& job);
 // The same frame in two halves, for a caller that looks at the frame as the
 // job and the checks left it before the player reacts: the world steps, chaos

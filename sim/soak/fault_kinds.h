@@ -1,7 +1,7 @@
 #pragma once
 // The chaos host's fault kinds, one row each in kFaultKinds: the name the
-// fault list takes, the default chance per frame, a line of help, when in the
-// frame its injector runs and the injector itself. The fault list's parsing,
+// fault list takes, the default chance per second of game time, a line of
+// help, when in the frame its injector runs and the injector itself. The fault list's parsing,
 // voruvoz-sim's help, the soak's report and the kinds never injected all
 // read the kinds from the table, in its order.
 #include <array>
@@ -30,6 +30,7 @@ enum class FaultKind {
     reuse,
     wrap,
     load,
+    hitch,
     count,  // not a kind: how many there are
 };
 inline constexpr std::size_t kFaultKindCount = static_cast<std::size_t>(FaultKind::count);
@@ -38,6 +39,7 @@ inline constexpr std::size_t kFaultKindCount = static_cast<std::size_t>(FaultKin
 // within one the injectors run in the table's order, which keeps a seed's
 // draws, and so its soak, the same from build to build.
 enum class FaultMoment {
+    frame,    // before the world steps: the frame's length
     answers,  // before the job's frame, first: an episode of withheld or bent answers may begin
     world,    // before the job's frame, next: the world, the taxi or the clock is struck
     player,   // after the job's frame: the player's mischief, before the player drives
@@ -46,12 +48,12 @@ enum class FaultMoment {
 struct FaultKindRow {
     FaultKind kind;
     std::string_view name;  // as the fault list takes it
-    double defaultChance;   // per frame
+    double defaultChance;   // per second of game time, whatever the frame rate
     std::string_view help;  // one line: what it does to the job
     FaultMoment moment;     // when `inject` runs
-    // Rolls the kind's chance and, when it strikes, injects the fault and
-    // counts it. Runs every frame at its moment, also to keep up a fault in
-    // force.
+    // Rolls the kind's chance over the frame's length and, when it strikes,
+    // injects the fault and counts it. Runs every frame at its moment, also
+    // to keep up a fault in force.
     void (*inject)(Chaos& chaos, FaultScene& scene, FaultKind kind);
     // Bends or notes the answer a handler has just given while the job asks;
     // null for a kind that leaves the answers alone.

@@ -222,8 +222,9 @@ struct SimWorld {
     std::uint32_t lastHandle = 0x1000;  // handles count up from here, clear of the player index
 };
 
-// The frame time the simulated host runs at unless told otherwise: 30 frames
-// a second.
+// The frame the job's tests and the bench step by: about 30 frames a second.
+// A run of voruvoz-sim or of the replacement host times its frames by its own
+// frame rate (frame_clock.h).
 inline constexpr std::uint32_t kSimFrameMs = 33;
 
 // Clears the frame's logs, advances the clock by dtMs (wrapping) and steps

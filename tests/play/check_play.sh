@@ -2,7 +2,8 @@
 # The play window, headless: under Xvfb, `bash tools/play.sh` opens the window
 # and a fare is played with xdotool's key presses alone (drive_fare.awk: out
 # of the taxi and back in with F, E, drive to the marked passenger, stop, the
-# horn, drive to the destination, stop), with a screenshot at each step.
+# horn, drive to the destination, stop; each press held as a hand holds it),
+# with a screenshot at each step.
 # Checks that each screenshot shows the line the job drew at that step where
 # and in the colour the job's own trace says, that the trace shows every step
 # in order and a result panel whose revenue is the payment, that P pauses and
@@ -75,8 +76,8 @@ grab="$DISPLAY+$X,$Y"
 for _ in $(seq 100); do [ -s "$trace" ] && break; sleep 0.1; done
 driven=$SECONDS
 status=0
-timeout 480 bash -c 'tail -n +1 -F "$1" 2>/dev/null | awk -v grab="$2" -v shots="$3" -v steps="$4" -f "$5"' _ \
-  "$trace" "$grab" "$out/shots" "$steps" "$root/tests/play/drive_fare.awk" || status=$?
+timeout 480 bash -c 'tail -n +1 -F "$1" 2>/dev/null | awk -v grab="$2" -v shots="$3" -v steps="$4" -v seed="$5" -f "$6"' _ \
+  "$trace" "$grab" "$out/shots" "$steps" "$seed" "$root/tests/play/drive_fare.awk" || status=$?
 [ "$status" -eq 0 ] || fail "the fare was not played to its payment (exit $status); steps: $(cut -d' ' -f2 "$steps" | xargs)"
 driven=$((SECONDS - driven))
 

@@ -3,9 +3,12 @@
 # taxi, the route markers and the lines the job drew in each played frame.
 # Presses keys with xdotool (to the focused window) and takes a screenshot
 # with ffmpeg when a new step shows. Before the job starts it gets out of the
-# taxi with F and back in.
+# taxi with F and back in. Each press is held as a hand holds it, in game
+# time as the trace tells it: E and F a tap of 80 to 250 ms, now and then
+# (one press in eight) 1 to 4 s, the horn 0.2 to 2 s; the lengths are drawn
+# from `seed`.
 #
-#   tail -F TRACE | awk -v grab=DISPLAY+X,Y -v shots=DIR -v steps=FILE -f drive_fare.awk
+#   tail -F TRACE | awk -v grab=DISPLAY+X,Y -v shots=DIR -v steps=FILE -v seed=N -f drive_fare.awk
 #
 # Writes a line per step to `steps`: number, picture, game ms, the line shown
 # and where and in which colour it was drawn (x y scale-y r g b). Exits 0 once
@@ -25,9 +28,25 @@ BEGIN {
   shown = ""
   taken = 0
   pi = atan2(0, -1)
+  srand(seed)
 }
 
-function press(key) { system("xdotool key --delay 0 " key) }
+function between(shortest, longest) { return shortest + int(rand() * (longest - shortest + 1)) }
+
+# The key goes down now and comes up once the game time has passed its hold
+# (letGo); a key still down is not pressed again.
+function press(key,    holdMs) {
+  if (key in pressed) return
+  if (key == "h") holdMs = between(200, 2000)
+  else if (rand() < 1 / 8) holdMs = between(1000, 4000)
+  else holdMs = between(80, 250)
+  system("xdotool keydown --delay 0 " key)
+  pressed[key] = ms + holdMs
+}
+
+function letGo(    k) {
+  for (k in pressed) if (ms >= pressed[k]) { system("xdotool keyup --delay 0 " k); delete pressed[k] }
+}
 
 # Holds exactly the keys named (space separated), letting go of the others.
 function hold(keys,    wanted, n, i, k, found) {
@@ -87,6 +106,7 @@ $1 == "text" {
 $1 == "end" {
   if (!drew && !kept) { title = 0; line = "" }
   if (drew) { line = frameLine; lx = fx; ly = fy; lsy = fsy; lr = fr; lg = fg; lb = fb }
+  letGo()
   act()
 }
 
@@ -96,7 +116,7 @@ function act() {
     return
   }
   if (phase == "out") {
-    if (onFoot) { screenshot("on-foot"); press("f"); phase = "in" }
+    if (onFoot && !("f" in pressed)) { screenshot("on-foot"); press("f"); phase = "in" }
     return
   }
   if (phase == "in") {

@@ -8,21 +8,24 @@
 
 namespace {
 
+// Two seeds, at the slowest frame rates, whose frames cover the most game
+// time; the soak itself runs every rate.
 TEST(ChaosSoak, EveryFaultKindAndNoBrokenPromise) {
     for (const std::uint32_t seed : {1u, 2u}) {
+        const std::uint32_t fps = kFrameRates[seed - 1];
         SimWorld world(seed);
         ChaosRun run;
-        startChaosRun(run, world, everyFault(), seed + 2);
+        startChaosRun(run, world, everyFault(), seed + 2, fps);
         startJobSession(world, {seed, seed + 1});
-        for (int frame = 0; frame < 200'000 && faresEnded(run.checks) < 40; ++frame) {
+        while (run.checks.gameMs < 4 * 3'600'000 && faresEnded(run.checks) < 40) {
             playChaosFrame(run, world, {onFrame, onGameStart});
         }
         endJobSession();
         world.commandAnswered = nullptr;
         world.commandUnanswered = nullptr;
 
-        for (const Violation& v : run.checks.violations) ADD_FAILURE() << "frame " << v.frame << ": " << v.what;
-        EXPECT_EQ(faresEnded(run.checks), 40u);
+        for (const Violation& v : run.checks.violations) ADD_FAILURE() << fps << " fps, frame " << v.frame << ": " << v.what;
+        EXPECT_EQ(faresEnded(run.checks), 40u) << fps << " fps";
         for (const std::uint32_t ended : run.checks.faresEnded) EXPECT_GT(ended, 0u) << "paid, lost and abandoned";
     }
 }
@@ -40,7 +43,7 @@ TEST(ChaosSoak, ALeaveInTheFirstFrameDoesNotStrandTheDriver) {
     playChaosFrame(run, world, {onFrame, onGameStart});
     ASSERT_EQ(run.chaos.injected[kLeave], 1u) << "the player left in the first frame";
     run.chaos.settings = ChaosSettings{};
-    for (int frame = 0; frame < 20'000 && faresEnded(run.checks) < 2; ++frame) {
+    while (run.checks.gameMs < 3'600'000 && faresEnded(run.checks) < 2) {
         playChaosFrame(run, world, {onFrame, onGameStart});
     }
     endJobSession();

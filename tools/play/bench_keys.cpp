@@ -7,15 +7,17 @@
 namespace {
 
 // One press in a round of the bench: the key goes down `atMs` into the round
-// and comes up `heldMs` later.
+// and comes up from `shortestMs` to `longestMs` later, as a hand holds it:
+// the start key a tap, the horn 0.2 to 2 s, the driving keys their stretch.
 struct BenchPress {
     SDL_Scancode key;
     std::uint32_t atMs;
-    std::uint32_t heldMs;
+    std::uint32_t shortestMs;
+    std::uint32_t longestMs;
 };
 constexpr BenchPress kBenchRound[] = {
-    {SDL_SCANCODE_E, 0, 40},        {SDL_SCANCODE_UP, 200, 1800},  {SDL_SCANCODE_LEFT, 900, 300},
-    {SDL_SCANCODE_RIGHT, 1500, 300}, {SDL_SCANCODE_DOWN, 2100, 900}, {SDL_SCANCODE_H, 3300, 60},
+    {SDL_SCANCODE_E, 0, 80, 250},         {SDL_SCANCODE_UP, 200, 1800, 1800},  {SDL_SCANCODE_LEFT, 900, 300, 300},
+    {SDL_SCANCODE_RIGHT, 1500, 300, 300}, {SDL_SCANCODE_DOWN, 2100, 900, 900}, {SDL_SCANCODE_H, 3300, 200, 2000},
 };
 constexpr std::uint32_t kBenchRoundMs = 3600;
 
@@ -26,12 +28,14 @@ std::vector<std::pair<std::uint32_t, SDL_Event>> benchEvents(double seconds) {
     for (std::uint32_t round = 0; round * kBenchRoundMs < seconds * 1000.0; ++round) {
         const std::uint32_t start = round * kBenchRoundMs + 500 + jitter(random);
         for (const BenchPress& press : kBenchRound) {
+            const std::uint32_t heldMs =
+                std::uniform_int_distribution<std::uint32_t>(press.shortestMs, press.longestMs)(random);
             for (const bool down : {true, false}) {
                 SDL_Event event{};
                 event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
                 event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
                 event.key.keysym.scancode = press.key;
-                events.emplace_back(start + press.atMs + (down ? 0 : press.heldMs), event);
+                events.emplace_back(start + press.atMs + (down ? 0 : heldMs), event);
             }
         }
     }

@@ -33,9 +33,13 @@ int runDayCommand(int argc, char** argv) {
     SimWorld world(seed);
     setUpDay(world);
     startJobSession(world, {seed, seed + 1});
-    std::printf("voruvoz-sim: a day of fares, seed %u, the job linked natively\n", seed);
+    std::printf("voruvoz-sim: a day of fares, seed %u, %u fps%s, the job linked natively\n", seed, options.fps,
+                options.hitches ? " with hitches" : "");
 
     DayRunOptions run;
+    run.seed = seed;
+    run.fps = options.fps;
+    run.hitches = options.hitches;
     run.timeline = stdout;
     run.trace = tracePath.empty() ? nullptr : &trace;
     run.timeFrames = options.frameTimes;

@@ -14,11 +14,11 @@
 #include "tools/voruvoz_sim/options.h"
 
 namespace {
-// Long enough for the slowest fare the autopilot can meet (about half an hour of play).
-constexpr int kMostFrames = 60000;
+// Long enough for the slowest fare the autopilot can meet.
+constexpr std::uint64_t kMostGameMs = 30 * 60 * 1000;
 
-void printFrameLines(const SimWorld& world, int frame) {
-    std::printf("  frame %d:", frame);
+void printFrameLines(const SimWorld& world, std::uint64_t frame) {
+    std::printf("  frame %llu:", static_cast<unsigned long long>(frame));
     for (const DrawnText& text : world.drawnTexts) std::printf(" [%s]", text.text.c_str());
     std::printf("\n");
 }
@@ -26,11 +26,17 @@ void printFrameLines(const SimWorld& world, int frame) {
 
 int runFareCommand(int argc, char** argv) {
     std::uint32_t seed = 1;
+    std::uint32_t fps = kDefaultFrameRate;
+    bool hitches = false;
     bool everyFrame = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--seed") {
             if (!numberOption("fare", argc, argv, i, seed)) return 2;
+        } else if (arg == "--fps") {
+            if (!fpsOption("fare", argc, argv, i, fps)) return 2;
+        } else if (arg == "--hitches") {
+            hitches = true;
         } else if (arg == "--every-frame") {
             everyFrame = true;
         } else {
@@ -46,15 +52,20 @@ int runFareCommand(int argc, char** argv) {
     startJobSession(world, {seed, seed + 1});
 
     Autopilot pilot;
+    pilot.hands = makeHands(seed);
+    FrameClock clock = makeFrameClock(fps, hitches, seed);
     Narrator narrator;
     narrator.taxi = taxi;
-    std::printf("voruvoz-sim: one fare, seed %u, a frame every %u ms\n", seed, kSimFrameMs);
+    std::printf("voruvoz-sim: one fare, seed %u, %u fps%s\n", seed, fps, hitches ? " with hitches" : "");
     bool paid = false;
-    for (int frame = 1; frame <= kMostFrames; ++frame) {
-        beginFrame(world, kSimFrameMs);
+    for (std::uint64_t gameMs = 0, frame = 1; gameMs < kMostGameMs; ++frame) {
+        const std::uint32_t frameMs = nextFrameMs(clock);
+        gameMs += frameMs;
+        beginFrame(world, frameMs);
         runJobFrame();
         for (const NarratedEvent& event : narrateFrame(narrator, world)) {
-            std::printf("%8.3f s  frame %5d  %s\n", event.elapsedMs / 1000.0, frame, event.text.c_str());
+            std::printf("%8.3f s  frame %5llu  %s\n", event.elapsedMs / 1000.0, static_cast<unsigned long long>(frame),
+                        event.text.c_str());
         }
         if (everyFrame) printFrameLines(world, frame);
         paid = paid || !world.payments.empty();

@@ -5,7 +5,10 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
+
+#include "sim/world/frame_clock.h"
 
 inline void optionError(std::string_view command, std::string_view sentence) {
     std::fprintf(stderr, "voruvoz-sim %.*s: %.*s (see voruvoz-sim --help)\n", static_cast<int>(command.size()),
@@ -35,6 +38,17 @@ inline bool numberOption(std::string_view command, int argc, char** argv, int& i
     std::fprintf(stderr, "voruvoz-sim %.*s: %.*s takes a whole number from 0 to 4294967295, not '%.*s'\n",
                  static_cast<int>(command.size()), command.data(), static_cast<int>(name.size()), name.data(),
                  static_cast<int>(text.size()), text.data());
+    return false;
+}
+
+// The frame rate after option argv[i] (--fps). False (and the message)
+// when it is missing or not one of kFrameRates.
+inline bool fpsOption(std::string_view command, int argc, char** argv, int& i, std::uint32_t& fps) {
+    std::string_view text;
+    if (!optionValue(command, argc, argv, i, text)) return false;
+    std::string error;
+    if (parseFrameRate(text, fps, error)) return true;
+    optionError(command, error);
     return false;
 }
 

@@ -24,14 +24,14 @@ namespace {
 
 constexpr std::string_view kPlayCommand = "play";
 
-// With --chaos, the chance per frame (1/60 s) that a waiting or riding
-// passenger dies, turns hostile or vanishes: about once in two minutes with
-// passengers about.
+// With --chaos, the chance per second that a waiting or riding passenger
+// dies, turns hostile or vanishes: about once in two minutes with passengers
+// about.
 ChaosSettings passengerChaos() {
     ChaosSettings settings;
-    settings.rates[static_cast<std::size_t>(FaultKind::die)] = 0.00008;
-    settings.rates[static_cast<std::size_t>(FaultKind::hostile)] = 0.00003;
-    settings.rates[static_cast<std::size_t>(FaultKind::vanish)] = 0.00003;
+    settings.rates[static_cast<std::size_t>(FaultKind::die)] = 0.0048;
+    settings.rates[static_cast<std::size_t>(FaultKind::hostile)] = 0.0018;
+    settings.rates[static_cast<std::size_t>(FaultKind::vanish)] = 0.0018;
     return settings;
 }
 
@@ -96,7 +96,7 @@ int runPlayCommand(int argc, char** argv) {
     startJobSession(world, {seed, seed + 1});
     std::optional<Chaos> chaos;
     Autopilot noPilot;  // the passenger faults never drive
-    if (chaotic) chaos = makeChaos(passengerChaos(), seed);
+    if (chaotic) chaos = makeChaos(passengerChaos(), seed, kHandFramesPerSecond);
     Narrator narrator;
     narrator.tellChatter = false;
 
@@ -106,13 +106,13 @@ int runPlayCommand(int argc, char** argv) {
     int status = 0;
     while (std::getline(std::cin, line)) {
         if (!readHeldKeys(line, keys, error)) {
-            std::fprintf(stderr, "voruvoz-sim play: frame %llu: %s\n", static_cast<unsigned long long>(play.frames + 1),
-                         error.c_str());
+            std::fprintf(stderr, "voruvoz-sim play: frame %llu: %s\n",
+                         static_cast<unsigned long long>(play.clock.frames + 1), error.c_str());
             status = 2;
             break;
         }
         holdKeys(play, world, keys);
-        beginFrame(world, nextHandFrameMs(play));
+        beginFrame(world, nextFrameMs(play.clock));
         if (chaos) chaosBeforeJob(*chaos, world, noPilot);
         runJobFrame();
         narrator.taxi = play.taxi;

@@ -22,8 +22,9 @@ namespace {
 
 constexpr std::string_view kSoakCommand = "soak";
 constexpr std::uint32_t kMostFaresDefault = 1000;
-// The soak gives up when this many frames pass without a fare ending.
-constexpr std::uint64_t kMostFramesPerFare = 200'000;
+// The soak gives up when this much game time passes without a fare ending:
+// four times as long as the player lets a fare drag on before leaving it.
+constexpr std::uint64_t kMostGameMsPerFare = 2 * 3'600'000;
 constexpr std::size_t kMostViolationsShown = 50;
 
 void printReport(const ChaosRun& run, std::uint64_t frames, std::uint64_t gameMs, double seconds) {
@@ -64,6 +65,7 @@ void printReport(const ChaosRun& run, std::uint64_t frames, std::uint64_t gameMs
 int runSoakCommand(int argc, char** argv) {
     std::uint32_t seed = 1;
     std::uint32_t fares = kMostFaresDefault;
+    std::uint32_t fps = kDefaultFrameRate;
     std::string faultList = "all";
     bool requireEveryFault = false;
     std::optional<std::uint32_t> tracedFare;
@@ -76,6 +78,8 @@ int runSoakCommand(int argc, char** argv) {
             if (!numberOption(kSoakCommand, argc, argv, i, seed)) return 2;
         } else if (arg == "--fares") {
             if (!numberOption(kSoakCommand, argc, argv, i, fares)) return 2;
+        } else if (arg == "--fps") {
+            if (!fpsOption(kSoakCommand, argc, argv, i, fps)) return 2;
         } else if (arg == "--trace-fare") {
             std::uint32_t fare = 0;
             if (!numberOption(kSoakCommand, argc, argv, i, fare)) return 2;
@@ -116,20 +120,22 @@ int runSoakCommand(int argc, char** argv) {
         }
         trace.emplace();
         startFareTrace(*trace, traceFile, *tracedFare,
-                       fmt::format("seed {}, fare {} of the chaos soak, faults {}", seed, *tracedFare, faultList));
+                       fmt::format("seed {}, fare {} of the chaos soak at {} fps, faults {}", seed, *tracedFare, fps,
+                                   faultList));
     }
 
     SimWorld world(seed);
     ChaosRun run;
-    startChaosRun(run, world, *faults, seed + 2);
+    startChaosRun(run, world, *faults, seed + 2, fps);
     startJobSession(world, {seed, seed + 1});
     const JobListeners job{runJobFrame, runGameStart};
 
-    std::printf("voruvoz-sim soak: seed %u, %u fares, faults %s\n", seed, fares, faultList.c_str());
+    std::printf("voruvoz-sim soak: seed %u, %u fares at %u fps, faults %s\n", seed, fares, fps, faultList.c_str());
     std::fflush(stdout);  // before the progress lines on stderr
     const auto began = std::chrono::steady_clock::now();
     std::uint64_t frames = 0;
     std::uint64_t lastEndFrame = 0;
+    std::uint64_t lastEndGameMs = 0;
     std::uint32_t ended = 0;
     std::string stall;  // the run's state when it stalled
     Progress progress = startProgress("fares", fares);
@@ -141,8 +147,9 @@ int runSoakCommand(int argc, char** argv) {
         if (faresEnded(run.checks) != ended) {
             ended = faresEnded(run.checks);
             lastEndFrame = frames;
+            lastEndGameMs = run.checks.gameMs;
             showProgress(progress, ended, fmt::format("{} violations", run.checks.violations.size()));
-        } else if (frames - lastEndFrame > kMostFramesPerFare) {
+        } else if (run.checks.gameMs - lastEndGameMs > kMostGameMsPerFare) {
             stall = describeRunState(run, world);
             break;
         }
@@ -158,8 +165,9 @@ int runSoakCommand(int argc, char** argv) {
     if (!stall.empty()) {
         const std::string since =
             ended == 0 ? "the run began" : fmt::format("the last fare ended at frame {}", lastEndFrame);
-        std::printf("stopped: no fare ended in the %llu frames since %s; %s\n",
-                    static_cast<unsigned long long>(frames - lastEndFrame), since.c_str(), stall.c_str());
+        std::printf("stopped: no fare ended in the %llu frames (%.1f h of game time) since %s; %s\n",
+                    static_cast<unsigned long long>(frames - lastEndFrame),
+                    static_cast<double>(run.checks.gameMs - lastEndGameMs) / 3'600'000.0, since.c_str(), stall.c_str());
     }
     const std::vector<std::string_view> neverInjected = faultKindsNeverInjected(run.chaos);
     if (requireEveryFault) {

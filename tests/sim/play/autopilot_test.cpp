@@ -99,6 +99,38 @@ TEST_F(AutopilotTest, GetsBackIntoItsTaxi) {
     EXPECT_TRUE(IsPedInVehicle(world.playerPed, taxi));
 }
 
+// A press lasts as long as a hand holds it, whatever the screen shows
+// meanwhile: the horn 0.2 to 2 s, the start key a tap or now and then
+// seconds; never a single frame.
+TEST_F(AutopilotTest, HoldsTheHornAndTheStartKeyAsAHandDoes) {
+    const VehicleHandle taxi = spawnVehicle(world, {0, 0, 14}, 0.0f, sim_models::kTaxis[0], 3);
+    putPlayerInVehicle(world, taxi);
+    for (const bool horn : {true, false}) {
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            Autopilot pilot;
+            pilot.hands = makeHands(seed);
+            world.drawnTexts.clear();
+            if (horn) world.drawnTexts = {{.text = "Revi Voruvoz"}, {.text = "Sound the horn"}};
+            playAutopilot(pilot, world);
+            std::uint32_t heldMs = 0;
+            while (horn ? world.hornPressed : world.keysDown.contains(kStartKey)) {
+                beginFrame(world, 10);
+                world.drawnTexts = {{.text = "Revi Voruvoz"}, {.text = "Wait..."}};  // the press has acted
+                heldMs += 10;
+                playAutopilot(pilot, world);
+                ASSERT_LE(heldMs, 5000u);
+            }
+            if (horn) {
+                EXPECT_GE(heldMs, kShortestHornMs) << seed;
+                EXPECT_LE(heldMs, kLongestHornMs + 10) << seed;
+            } else {
+                EXPECT_GE(heldMs, kShortestTapMs) << seed;
+                EXPECT_LE(heldMs, kLongestLongHoldMs + 10) << seed;
+            }
+        }
+    }
+}
+
 // With the job itself: the autopilot earns its money. Fares take a few
 // game minutes each; the job's own draws decide how long exactly.
 TEST_F(AutopilotTest, PlaysTheJobToAPaidFare) {

@@ -13,19 +13,26 @@
 #include "sim/play/day_run.h"
 #include "sim/play/day_script.h"
 #include "sim/session/job_session.h"
+#include "sim/world/frame_clock.h"
 #include "sim/world/world.h"
 #include "trace/draw_trace.h"
 
 namespace {
 
 constexpr std::uint32_t kSeed = 1;
-constexpr float kLongestFrameStepMetres = 1.0f;  // 30 m/s over a 33 ms frame
+constexpr float kLongestFrameStepMetres = 0.6f;  // 30 m/s over a 17 ms frame, at 60 fps
 
 std::string readAll(std::FILE* file) {
     std::string text;
     std::rewind(file);
     for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
     return text;
+}
+
+std::size_t timesTold(const std::string& told, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = told.find(what); at != std::string::npos; at = told.find(what, at + 1)) ++count;
+    return count;
 }
 
 std::string totalShown(const DayOutcome& outcome, const std::string& label) {
@@ -59,6 +66,7 @@ TEST(ScriptedDay, PlaysEveryKindOfFareDrivingAlongAndTellsAndPicturesIt) {
     DayRunOptions options;
     options.timeline = timeline;
     options.trace = &trace;
+    const std::uint32_t frameMs = frameMsAt(options.fps);
 
     const DayOutcome outcome = runDay(world, jobFrame, options);
     endJobSession();
@@ -75,6 +83,11 @@ TEST(ScriptedDay, PlaysEveryKindOfFareDrivingAlongAndTellsAndPicturesIt) {
     EXPECT_EQ(totalShown(outcome, "today:"), std::to_string(outcome.tally.paidFares));
     EXPECT_EQ(totalShown(outcome, "revenue:"), "$" + std::to_string(outcome.money) + ".00");
     EXPECT_NE(totalShown(outcome, "tips:"), "");
+
+    // Each Backspace acts once, held as long as the hand holds it: one
+    // dropped ride, and the job quit once, at the end.
+    EXPECT_EQ(timesTold(told, "ride abandoned"), 1u) << told;
+    EXPECT_EQ(timesTold(told, "job quit"), 1u) << told;
 
     for (const char* event : {"job started", "passenger found", "greets the driver", "driver sounds the horn",
                               "boards the taxi", "trip to ", "hint: \"Stop\"", "paid $", " + tip $", "Fare completed!",
@@ -117,10 +130,10 @@ TEST(ScriptedDay, PlaysEveryKindOfFareDrivingAlongAndTellsAndPicturesIt) {
     ASSERT_EQ(static_cast<int>(played.size()), outcome.playedFrames);
     for (std::size_t i = 1; i < played.size(); ++i) {
         ASSERT_GT(played[i].elapsedMs, played[i - 1].elapsedMs) << i;
-        ASSERT_LE(played[i].elapsedMs - played[i - 1].elapsedMs, kPlayedSparseMs + 33) << "a gap at " << i;
+        ASSERT_LE(played[i].elapsedMs - played[i - 1].elapsedMs, kPlayedSparseMs + frameMs) << "a gap at " << i;
         ASSERT_TRUE(played[i].world.taxi) << i;
     }
-    EXPECT_GE(played.back().elapsedMs + 33, outcome.elapsedMs) << "the day is played to its end";
+    EXPECT_GE(played.back().elapsedMs + frameMs, outcome.elapsedMs) << "the day is played to its end";
 
     // Every kind of key moment is in the timeline, and the played frames
     // around each are every frame.
@@ -134,7 +147,7 @@ TEST(ScriptedDay, PlaysEveryKindOfFareDrivingAlongAndTellsAndPicturesIt) {
         });
         const std::uint32_t from = event.elapsedMs - std::min(event.elapsedMs, kKeyMomentLeadMs);
         const std::uint32_t to = std::min(event.elapsedMs + kKeyMomentTailMs, outcome.elapsedMs);  // the day ends
-        EXPECT_GE(around, static_cast<long>((to - from) / 33) - 2) << event.text;
+        EXPECT_GE(around, static_cast<long>((to - from) / frameMs) - 2) << event.text;
     }
     for (const TraceEventKind kind :
          {TraceEventKind::found, TraceEventKind::greeting, TraceEventKind::horn, TraceEventKind::boarding,
@@ -162,6 +175,29 @@ TEST(ScriptedDay, PlaysEveryKindOfFareDrivingAlongAndTellsAndPicturesIt) {
     EXPECT_TRUE(anyPed([](const TracePed& ped) { return ped.state == TracePedState::boarding; }));
     EXPECT_TRUE(anyPed([](const TracePed& ped) { return ped.state == TracePedState::seated && ped.seat >= 0; }));
     EXPECT_TRUE(anyPed([](const TracePed& ped) { return ped.state == TracePedState::dead && ped.seat >= 0; }));
+}
+
+// The day at the slowest rate, with hitches: every kind of fare, and each
+// Backspace the driver holds acts once.
+TEST(ScriptedDay, PlaysEveryKindOfFareAtTwentyFramesASecondWithHitches) {
+    SimWorld world(kSeed);
+    setUpDay(world);
+    startJobSession(world, {kSeed, kSeed + 1});
+    std::FILE* timeline = std::tmpfile();
+    ASSERT_NE(timeline, nullptr);
+    DayRunOptions options;
+    options.fps = 20;
+    options.hitches = true;
+    options.timeline = timeline;
+    const DayOutcome outcome = runDay(world, runJobFrame, options);
+    endJobSession();
+    const std::string told = readAll(timeline);
+    std::fclose(timeline);
+
+    EXPECT_TRUE(dayComplete(outcome)) << told;
+    EXPECT_EQ(timesTold(told, "ride abandoned"), 1u) << told;
+    EXPECT_EQ(timesTold(told, "job quit"), 1u) << told;
+    EXPECT_GT(outcome.longestFrameMs, frameMsAt(20)) << "a hitch";
 }
 
 }  // namespace

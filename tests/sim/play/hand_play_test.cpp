@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +30,7 @@ protected:
 
     void frame(const std::vector<std::int32_t>& keys) {
         holdKeys(play, world, keys);
-        beginFrame(world, nextHandFrameMs(play));
+        beginFrame(world, nextFrameMs(play.clock));
         runJobFrame();
     }
     SimPed& me() { return world.peds.at(world.playerPed); }
@@ -79,14 +78,6 @@ TEST_F(HandPlayTest, APressOfFGetsThePlayerOutOrInOnce) {
     frame({sc::kF});
     EXPECT_EQ(me().vehicle, taxi);
     EXPECT_EQ(me().seat, kDriverSeat);
-}
-
-TEST_F(HandPlayTest, SixtyFramesLastASecondOfGameTime) {
-    std::vector<std::uint32_t> lengths;
-    for (int i = 0; i < 600; ++i) lengths.push_back(nextHandFrameMs(play));
-    for (const std::uint32_t ms : lengths) EXPECT_TRUE(ms == 16 || ms == 17) << ms;
-    EXPECT_EQ(std::accumulate(lengths.begin(), lengths.begin() + 60, 0u), 1000u);
-    EXPECT_EQ(std::accumulate(lengths.begin(), lengths.end(), 0u), 10'000u);
 }
 
 // ---- a whole fare with the keys alone ----

@@ -167,7 +167,7 @@ TEST_F(ChaosTest, AWreckedTaxiIsLeftForAFreshOneBeyondTheLeash) {
     only(FaultKind::wreck);
     strike();
     chaos.settings = {};
-    for (int i = 0; i < 200 && findPed(world, world.playerPed)->vehicle == taxi; ++i) strike();
+    for (int i = 0; i < 5000 && findPed(world, world.playerPed)->vehicle == taxi; ++i) strike();
     const VehicleHandle fresh = findPed(world, world.playerPed)->vehicle;
     ASSERT_NE(fresh, taxi);
     EXPECT_EQ(pilot.taxi, fresh);
@@ -204,15 +204,46 @@ TEST_F(ChaosTest, ThePlayerWalksOffAndComesBack) {
     EXPECT_EQ(findPed(world, world.playerPed)->vehicle, taxi);
 }
 
-TEST_F(ChaosTest, KeysArePressedAndSometimesHeld) {
-    only(FaultKind::keys);
-    int pressed = 0;
-    for (int i = 0; i < 20; ++i) {
+TEST_F(ChaosTest, KeysAreHeldAsAHandHoldsThemOrStuck) {
+    // Backspace alone tells: the driver itself never presses it.
+    constexpr std::uint32_t kFrameMs = 10;
+    std::vector<std::uint32_t> heldMs;
+    for (std::uint32_t seed = 1; heldMs.size() < 40 && seed < 1000; ++seed) {
+        ChaosSettings settings;
+        settings.rates[static_cast<std::size_t>(FaultKind::keys)] = 1.0;
+        chaos = makeChaos(settings, seed);
         playChaosPlayer(chaos, pilot, world);
-        pressed += world.hornPressed || world.keysDown.contains(14) || world.keysDown.contains(18);
+        ASSERT_EQ(chaos.injected[static_cast<std::size_t>(FaultKind::keys)], 1u);
+        chaos.settings = {};
+        std::uint32_t ms = 0;
+        while (world.keysDown.contains(14) && ms <= 60'000) {
+            beginFrame(world, kFrameMs);
+            ms += kFrameMs;
+            playChaosPlayer(chaos, pilot, world);
+        }
+        if (ms > 0) heldMs.push_back(ms);
     }
-    EXPECT_EQ(pressed, 20);
-    EXPECT_EQ(chaos.injected[static_cast<std::size_t>(FaultKind::keys)], 20u);
+    ASSERT_EQ(heldMs.size(), 40u);
+    int taps = 0;
+    for (const std::uint32_t ms : heldMs) {
+        EXPECT_GE(ms, kShortestTapMs) << "never a single frame";
+        EXPECT_LE(ms, 30'000u + kFrameMs);
+        taps += ms <= kLongestTapMs + kFrameMs;
+    }
+    EXPECT_GT(taps, 10) << "mostly taps";
+    EXPECT_LT(taps, 40) << "and some held for seconds";
+}
+
+TEST_F(ChaosTest, AHitchLengthensTheFrameItStrikes) {
+    EXPECT_EQ(chaosFrameMs(chaos, world, pilot, 17), 17u) << "not chosen";
+    only(FaultKind::hitch);
+    for (int i = 0; i < 50; ++i) {
+        const std::uint32_t ms = chaosFrameMs(chaos, world, pilot, 17);
+        EXPECT_GE(ms, kShortestHitchMs);
+        EXPECT_LE(ms, kLongestHitchMs);
+    }
+    EXPECT_EQ(chaos.injected[static_cast<std::size_t>(FaultKind::hitch)], 50u);
+    EXPECT_FALSE(strike()) << "nothing else of the frame";
 }
 
 struct FaultListCase {
