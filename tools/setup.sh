@@ -9,9 +9,9 @@
 #                  builds
 set -euo pipefail
 
-# What the builds need: compilers, libraries and headers, and qemu where the
-# kernel runs no 32-bit programs (a build runs its test programs to list
-# their tests).
+# What the builds need: compilers, libraries and headers (valgrind's among
+# them, for the benchmark), and qemu where the kernel runs no 32-bit programs
+# (a build runs its test programs to list their tests).
 building_packages=(
   cmake ninja-build g++ g++-multilib
   g++-mingw-w64-i686
@@ -19,6 +19,7 @@ building_packages=(
   libcairo2-dev fonts-dejavu-core pkgconf
   libsdl2-dev
   libclang-rt-14-dev
+  valgrind
   qemu-user-static
 )
 # What the tests, the demo and the other tools run.
@@ -26,7 +27,6 @@ running_packages=(
   wine wine32:i386 wine64
   ffmpeg
   xvfb xdotool
-  valgrind
   clang
   gcovr
 )
