@@ -66,7 +66,7 @@ timeout=$((under_qemu ? 300 : 20))
 # eighth of it for its shadow and keeps up to quarantine_size_mb of freed
 # memory out of use to catch a use after free. Both are kept well inside the
 # space that qemu gives a 32-bit guest (see the notes in docs/fuzzing.md).
-readonly rss_limit_mb=1536 malloc_limit_mb=512 quarantine_mb=64
+readonly rss_limit_mb=1536 malloc_limit_mb=512 quarantine_mb=64 round_seconds=60
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=$leaks:quarantine_size_mb=$quarantine_mb
 export UBSAN_OPTIONS=print_stacktrace=1
 
@@ -119,22 +119,34 @@ for target in "${chosen[@]}"; do
   fi
   echo "   replayed $(find "$corpus" -type f | wc -l) inputs of $corpus"
   [ "$seconds" -gt 0 ] || continue
-  # libFuzzer stops by itself after max_total_time; the limit around it is
-  # for a run that cannot (a sanitizer spinning after its own failure).
-  status=0
-  within $((seconds + 2 * timeout + 120)) "$program" -max_total_time="$seconds" -max_len="$(max_len "$target")" \
-    -timeout=$timeout -rss_limit_mb=$rss_limit_mb -malloc_limit_mb=$malloc_limit_mb -detect_leaks=$leaks \
-    -use_value_profile=1 -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$corpus" >"$log" 2>&1 ||
-    status=$?
+  # Under qemu a fuzzer's heap grows into AddressSanitizer's shadow within a
+  # few minutes (docs/fuzzing.md), so there it fuzzes in rounds of at most
+  # round_seconds, each a fresh process that goes on from the corpus the
+  # rounds before it grew. libFuzzer stops by itself after max_total_time;
+  # the limit around it is for a run that cannot (a sanitizer spinning after
+  # its own failure).
+  status=0 executions=0 left=$seconds
+  : >"$log"
+  while [ "$left" -gt 0 ] && [ "$status" -eq 0 ]; do
+    round=$left
+    [ "$under_qemu" -eq 0 ] || [ "$round" -le "$round_seconds" ] || round=$round_seconds
+    within $((round + 2 * timeout + 120)) "$program" -max_total_time="$round" -max_len="$(max_len "$target")" \
+      -timeout=$timeout -rss_limit_mb=$rss_limit_mb -malloc_limit_mb=$malloc_limit_mb -detect_leaks=$leaks \
+      -use_value_profile=1 -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$corpus" >"$log.round" 2>&1 ||
+      status=$?
+    cat "$log.round" >>"$log"
+    ran=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log.round" | tail -n 1)
+    [ -n "$ran" ] || ran=$(grep -E '^#[0-9]+' "$log.round" | tail -n 1 | sed -n 's/^#\([0-9]*\).*/\1/p')
+    executions=$((executions + ${ran:-0}))
+    left=$((left - round))
+  done
+  rm -f "$log.round"
   done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true)
   [ -n "$done_line" ] || done_line=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
-  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-  [ -n "$executions" ] || executions=$(sed -n 's/^#\([0-9]*\).*/\1/p' <<<"$done_line")
-  per_second=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
-  [ -n "$per_second" ] || per_second=$(sed -n 's/.* exec\/s: \([0-9]*\).*/\1/p' <<<"$done_line")
+  per_second=$((executions / seconds))
   edges=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$done_line")
   features=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$done_line")
-  echo "   ${seconds} s: ${executions:-?} executions, ${per_second:-?} a second; coverage: ${edges:-?} edges, ${features:-?} features; corpus: $(find "$work" "$corpus" -type f | wc -l) inputs"
+  echo "   ${seconds} s$([ "$under_qemu" -eq 0 ] || [ "$seconds" -le "$round_seconds" ] || echo " in rounds of $round_seconds s"): $executions executions, $per_second a second; coverage: ${edges:-?} edges, ${features:-?} features; corpus: $(find "$work" "$corpus" -type f | wc -l) inputs"
   [ "$status" -ne 0 ] || continue
   if [ "$status" -eq 124 ]; then
     echo "   the fuzzer did not stop by itself and was ended$(own_failure "$log" | sed 's/^/ after: /'); nothing is known of our code from this run (log: $log)"
