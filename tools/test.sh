@@ -158,13 +158,17 @@ rest_ok() {
 }
 
 # Sanitized programs run while building too (the test lists are read from
-# the test programs). LeakSanitizer stops a program's threads with a kind of
-# clone() that qemu's user-mode emulator refuses, and then waits for ever:
-# where 32-bit programs run through qemu (see tools/setup.sh), leaks go
-# unchecked.
+# the test programs). Where 32-bit programs run through qemu (see
+# tools/setup.sh): LeakSanitizer stops a program's threads with a kind of
+# clone() that qemu's user-mode emulator refuses, and then waits for ever, so
+# leaks go unchecked; and qemu maps a program's memory downward from
+# 0x40000000, into the range AddressSanitizer keeps for its shadow
+# (docs/fuzzing.md), so the freed memory it holds back to catch a use after
+# free is kept to 32 MB (256 by default), which keeps a long test's heap
+# clear of it.
 export UBSAN_OPTIONS=print_stacktrace=1
 if grep -qs '^enabled' /proc/sys/fs/binfmt_misc/qemu-i386; then
-  export ASAN_OPTIONS=detect_leaks=0
+  export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=32
 fi
 
 build() { stage "$1" bash -c 'cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j2' _ "$2"; }
