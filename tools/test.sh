@@ -4,7 +4,7 @@
 # build, while what the tests run installs beside them:
 #   sanitizers: the sanitizer build, the tests under AddressSanitizer and
 #            UndefinedBehaviorSanitizer, the fuzz targets' corpora replayed
-#            under them and, beside those, a chaos soak of 2,000 fares
+#            under them and, beside those, a chaos soak of 400 fares
 #   windows: the plug-in build, a Wine prefix (made while it builds), the
 #            plug-in under Wine in the replacement host, the release built
 #            in two folders and compared
@@ -39,8 +39,10 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-readonly soak_seed=1
-readonly soak_fares=2000
+# The soak: each fare is played in game time, a minute or two of it (9.6 h
+# for 400 fares at 20 frames a second); 400 fares at the lowest frame rate
+# fire every fault kind and fit beside the sanitizer tests.
+readonly soak_seed=1 soak_fares=400 soak_fps=20
 readonly logs=build/test-logs
 
 # The stages in the order the summary lists them, each with the most seconds
@@ -181,7 +183,7 @@ sanitizer_lane() {
   local soak failed=0
   build "build: sanitizers" asan || return 1
   stage "soak: sanitizers" build/asan/dist/voruvoz-sim soak --seed "$soak_seed" --fares "$soak_fares" \
-    --require-every-fault &
+    --fps "$soak_fps" --require-every-fault &
   soak=$!
   stage "tests: sanitizers" ctest --preset asan -j2 || failed=1
   stage "fuzz: replay" ctest --preset fuzz-replay -j2 || failed=1
