@@ -3,6 +3,7 @@
 // the job runs its frame, the host checks it and the player reacts. The
 // caller attaches the world as the host and hands in the job's listeners.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "sim/play/autopilot.h"
@@ -15,10 +16,11 @@
 // " (in force: ...)".
 inline constexpr std::string_view kFaultsInForceLead = " (in force: ";
 
-// The host's two events, as the job registers them.
+// The host's two events, as the job registers them: the job's functions
+// called directly, or the host's call sites that reach the plug-in's.
 struct JobListeners {
-    void (*onFrame)() = nullptr;
-    void (*onGameStart)() = nullptr;
+    std::function<void()> onFrame;
+    std::function<void()> onGameStart;
 };
 
 struct ChaosRun {

@@ -1,4 +1,4 @@
-#include "tools/voruvoz_sim/progress.h"
+#include "sim/soak/progress.h"
 
 #include <unistd.h>
 
