@@ -7,6 +7,7 @@
 //   testhost-<variant>.exe probe [options]   the binding checks
 //   testhost-<variant>.exe fare [options]    the same, while the autopilot plays until a fare is paid
 //   testhost-<variant>.exe day [options]     the scripted day of fares (day_play.h)
+//   testhost-<variant>.exe soak [options]    the chaos soak (dll_soak.h)
 //
 // Options of probe and fare, the first two setting the frames, the others each making the host
 // harder on the plug-in:
@@ -62,6 +63,7 @@
 #include "testhost/checks.h"
 #include "testhost/command_attacks.h"
 #include "testhost/day_play.h"
+#include "testhost/dll_soak.h"
 #include "testhost/exception_watch.h"
 #include "testhost/host_calls.h"
 #include "testhost/host_image.h"
@@ -150,6 +152,7 @@ int nestedSiteFor(int frame) {
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "day") return playDayCommand(argc - 2, argv + 2);
+    if (argc >= 2 && std::string_view(argv[1]) == "soak") return playSoakCommand(argc - 2, argv + 2);
     ProbeOptions options;
     if (!parseOptions(argc, argv, options)) {
         printUsage(argv[0]);
