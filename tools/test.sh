@@ -6,8 +6,9 @@
 #            UndefinedBehaviorSanitizer, the fuzz targets' corpora replayed
 #            under them and, beside those, a chaos soak of 400 fares
 #   windows: the plug-in build, a Wine prefix (made while it builds), the
-#            plug-in under Wine in the replacement host, the release built
-#            in two folders and compared
+#            plug-in under Wine in the replacement host, a chaos soak of 300
+#            fares through it in each supported build, the release built in
+#            two folders and compared
 #   native:  the native build, its tests and the native demo, and beside
 #            them a fare played by key presses in the play window under Xvfb
 #            (it plays in real time and leaves a core half idle)
@@ -43,6 +44,9 @@ done
 # for 400 fares at 20 frames a second); 400 fares at the lowest frame rate
 # fire every fault kind and fit beside the sanitizer tests.
 readonly soak_seed=1 soak_fares=400 soak_fps=20
+# The shipped DLL's soak under Wine, in each supported build: about a minute
+# a build where Wine's 32-bit side runs through qemu.
+readonly dll_soak_fares=300
 readonly logs=build/test-logs
 
 # The stages in the order the summary lists them, each with the most seconds
@@ -60,6 +64,7 @@ readonly stage_limits=(
   "build: plug-in" 1200
   "Wine prefix" 600
   "tests: Wine" 900
+  "soak: voruvoz.dll" 900
   "release: reproducible" 900
   "soak: sanitizers" 900
   "build: native" 1200
@@ -129,7 +134,7 @@ stage() {
 # The line a stage's log ends on that says how it went, if it has one.
 summary_of() {
   local line
-  line=$(grep -E '^(100% tests passed|[0-9]+% tests passed|[0-9]+ passed, [0-9]+ failed|fuzz: )' "$1" | tail -n 1 || true)
+  line=$(grep -E '^(100% tests passed|[0-9]+% tests passed|[0-9]+ passed, [0-9]+ failed|fuzz: |soak: )' "$1" | tail -n 1 || true)
   [ -n "$line" ] && printf ' (%s)' "$line"
 }
 
@@ -202,7 +207,12 @@ windows_lane() {
   stage "Wine prefix" bash tests/windows/prepare_wine_prefix.sh "$wine64" "$wineserver" "$PWD/build/plugin/wine-prefix" &
   prefix=$!
   if build "build: plug-in" plugin; then
-    wait "$prefix" && stage "tests: Wine" ctest --preset plugin -j2 || failed=1
+    if wait "$prefix"; then
+      stage "tests: Wine" ctest --preset plugin -j2 || failed=1
+      stage "soak: voruvoz.dll" bash tests/windows/dll_soaks.sh "$dll_soak_fares" || failed=1
+    else
+      failed=1
+    fi
   else
     wait "$prefix"
     failed=1
