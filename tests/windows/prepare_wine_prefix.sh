@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Creates the build's private 64-bit Wine prefix once and waits until Wine
-# has finished setting it up. A prefix whose creation did not finish (no
+# has finished setting it up. A ready prefix is left as it is, whatever runs
+# in it. A prefix whose creation did not finish (no
 # ready marker, or no 32-bit system in syswow64) is removed and made again.
 # Runs under a lock, so parallel test runs never create it twice.
 #   prepare_wine_prefix.sh <wine64> <wineserver> <prefix>
@@ -24,5 +25,4 @@ if [ ! -f "$prefix/.voruvoz-ready" ] || [ ! -f "$prefix/drive_c/windows/syswow64
   fi
   touch "$prefix/.voruvoz-ready"
 fi
-"$wineserver" -w
 echo "Wine prefix ready"
