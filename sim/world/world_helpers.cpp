@@ -142,13 +142,6 @@ void immobiliseVehicle(SimWorld& world, VehicleHandle handle) {
     stopDriving(*vehicle);
 }
 
-void damageVehicle(SimWorld& world, VehicleHandle handle, std::int32_t amount) {
-    SimVehicle* vehicle = findVehicle(world, handle);
-    if (vehicle == nullptr) return;
-    const std::int64_t health = std::int64_t{vehicle->health} - amount;  // no overflow for any amount
-    vehicle->health = static_cast<std::int32_t>(std::clamp<std::int64_t>(health, 0, vehicle->health));
-}
-
 void setWantedLevel(SimWorld& world, std::int32_t level) {
     world.wantedLevel = std::clamp(level, 0, kMostWantedStars);
 }

@@ -34,7 +34,5 @@ void makeHostile(SimWorld& world, PedHandle ped);
 
 void wreckVehicle(SimWorld& world, VehicleHandle vehicle);
 void immobiliseVehicle(SimWorld& world, VehicleHandle vehicle);
-// Health drops by `amount`, never below 0.
-void damageVehicle(SimWorld& world, VehicleHandle vehicle, std::int32_t amount);
 // 0 to 6 stars.
 void setWantedLevel(SimWorld& world, std::int32_t level);

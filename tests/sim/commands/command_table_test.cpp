@@ -5,6 +5,7 @@
 
 #include "host/host_address_table.h"
 #include "host/natives.h"
+#include "sim/commands/command_shapes.h"
 #include "sim/commands/command_table.h"
 #include "tests/sim/sim_fixture.h"
 
@@ -46,6 +47,18 @@ TEST_F(CommandTableTest, EveryCatalogueCommandHasItsOwnHandler) {
         handlers.insert(handler);
     }
     EXPECT_EQ(handlers.size(), kCatalogue.size());
+}
+
+// The fuzzers' hostile host and the transcript test read every command by
+// its shape: each command of the catalogue has one, and only those do.
+TEST(CommandShapes, EveryCatalogueCommandHasAShapeAndNoOtherDoes) {
+    for (NativeHash hash : kCatalogue) {
+        const CommandShape* shape = shapeOf(hash);
+        ASSERT_NE(shape, nullptr) << std::hex << hash;
+        EXPECT_EQ(shape->hash, hash);
+    }
+    EXPECT_EQ(shapeCount(), kCatalogue.size());
+    EXPECT_EQ(shapeOf(0x12345678), nullptr);
 }
 
 TEST_F(CommandTableTest, UnknownAndMissingHashesFindNoHandler) {
