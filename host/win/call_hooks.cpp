@@ -68,14 +68,6 @@ void runAfterListeners(void* pass) {
 }
 }  // namespace
 
-bool callSitesHookable(HostBuild build, std::uintptr_t imageBase) {
-    for (int i = 0; i < kCallSiteCount; ++i) {
-        const std::uintptr_t site = hostSiteAddressFor(build, imageBase, i);
-        if (checkCallSite(site, imageBase) != CallSiteState::hookable) return false;
-    }
-    return true;
-}
-
 // Only the displacements are written: each site already holds the opcode E8
 // (callSitesHookable), and a relative call to our callback is the same
 // instruction with another displacement.

@@ -16,13 +16,8 @@ extern AfterEvent hookEvent6;
 extern BeforeEvent hookEvent7;
 extern BeforeEvent gameStartEvent;  // hook 8
 
-// True when all eight sites of the build `build` (in the image at
-// `imageBase`) hold relative calls to code, as that build's executable does.
-// A file version is only a claim: a rebuilt or modified executable can carry
-// a supported version with other code at these offsets.
-bool callSitesHookable(HostBuild build, std::uintptr_t imageBase);
-
 // Points the eight sites of the running build at their callbacks, all or
 // none: false, with the host's code as it was, when a page of a site cannot
-// be made writable. The sites must have been found hookable.
+// be made writable. The sites must have been found hookable
+// (callSitesHookable, host/win/call_site_check.h).
 bool installCallHooks();

@@ -61,3 +61,11 @@ CallSiteState checkCallSite(std::uintptr_t site, std::uintptr_t imageBase) {
 std::uintptr_t callTarget(std::uintptr_t site) {
     return callTargetOf(site, ProcessView{0}.displacementAt(site + 1));
 }
+
+bool callSitesHookable(HostBuild build, std::uintptr_t imageBase) {
+    for (int i = 0; i < kCallSiteCount; ++i) {
+        const std::uintptr_t site = hostSiteAddressFor(build, imageBase, i);
+        if (checkCallSite(site, imageBase) != CallSiteState::hookable) return false;
+    }
+    return true;
+}

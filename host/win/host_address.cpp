@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "host/win/call_hooks.h"
+#include "host/win/call_site_check.h"
 #include "host/win/file_version.h"
 #include "host/host_address_table.h"
 
