@@ -6,6 +6,7 @@
 struct HudView {
     float textScale = 0.3f;   // title, main hint, meter and result lines
     float hintScale = 0.25f;  // the quit hint
+    float reviewScale = 0.25f;  // the review panel's lines
 };
 
 // The top-left corner of the job's panel, in screen fractions. The title, the

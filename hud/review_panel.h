@@ -3,6 +3,7 @@
 // review, its score and its tip.
 #include <cstdint>
 
+#include "hud/hud_view.h"
 #include "hud/text_line.h"
 
 // Where the panel and its lines sit, in screen fractions.
@@ -14,7 +15,6 @@ struct ReviewLayout {
     float panelInset = 0.005f;  // the box's centre is moved up and left by this
     float titleY = 0.21f;       // the "Review" line
     float lineStep = 0.02f;     // between lines; the first line is one step below titleY + 0.005
-    float textScale = 0.25f;
     float valueX = 0.158f;      // value column
 };
 
@@ -46,4 +46,4 @@ struct ReviewLines {
     KeptLine tip;
 };
 
-void drawReview(const ReviewLayout& layout, const ReviewValues& review, ReviewLines& lines);
+void drawReview(const HudView& hud, const ReviewLayout& layout, const ReviewValues& review, ReviewLines& lines);

@@ -9,8 +9,8 @@
 void finishFare(bool paid) {
     Trip& trip = mission.trip;
     if (paid) {
-        trip.review.evaluate();
-        trip.updateFare();
+        trip.review.evaluate(mission.settings, mission.tipRandom);
+        trip.updateFare(mission.settings);
         AddPlayerMoney(GetPlayerIndex(), trip.payout());
         if (!mission.passengers.empty() && DoesPedExist(mission.passengers.front())) {
             sayLine(mission.passengers.front(), kThanksContext);
@@ -18,7 +18,7 @@ void finishFare(bool paid) {
         recordDayTotals();
     } else {
         trip.passengerCount = 0;
-        trip.updateFare();
+        trip.updateFare(mission.settings);
     }
     for (const PedHandle ped : mission.passengers) letPedGo(ped, true);
     mission.passengers.clear();

@@ -9,6 +9,8 @@ void showHint(const char* text);
 void showQuitHint();
 // The fare meter of the current trip.
 void showMeter();
+// The review panel of the current trip's review.
+void showReview();
 // The result panel with the day's totals (bottom right), then the review.
 void showResult();
 // The screen shown for a while after each fare: the title, the meter of the

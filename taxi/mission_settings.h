@@ -9,6 +9,7 @@
 
 #include "host/host_types.h"
 #include "hud/result_panel.h"
+#include "hud/review_panel.h"
 
 struct MissionSettings {
     // ---- starting and quitting ----
@@ -95,5 +96,6 @@ struct MissionSettings {
     float hudOriginY = 0.002f;  // screen fraction: top of the title
 
     // ---- the result screen's panel ----
-    ResultLayout resultPanel;   // fixed places, independent of the origin above; the review's are the trip's
+    ResultLayout resultPanel;   // fixed places, independent of the origin above
+    ReviewLayout reviewPanel;   // likewise
 };

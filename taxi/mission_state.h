@@ -32,9 +32,8 @@ struct MissionState {
     PedHandle playerPed = 0;            // the player's ped, refreshed at every game start
     VehicleHandle cachedVehicle = 0;    // the vehicle the last taxi check looked at
     bool cachedIsTaxi = false;          // and its answer
-    MissionSettings settings;           // tuning: defaults at load, only read afterwards; built before the trip,
-                                        // whose constructor reads it
-    Trip trip{0};                       // the current fare and its review
+    MissionSettings settings;           // tuning: defaults at load, only read afterwards
+    Trip trip{0, settings};             // the current fare and its review (after the settings it is made by)
     Vec3 destination{};                 // where the ride goes
     Vec3 rideStart{};                   // the taxi's position when the ride began
     PassengerList passengers;           // waiting, boarding or riding peds; the lead first

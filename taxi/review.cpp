@@ -1,25 +1,23 @@
 // The ride's review: readings at its start and end, the eight parts, the
-// score and the tip, and its panel.
+// score and the tip.
 #include <algorithm>
 
 #include "host/host_address_table.h"
 #include "host/natives.h"
-#include "hud/review_panel.h"
 #include "taxi/host_reading.h"
 #include "taxi/job_clock.h"
-#include "taxi/mission_state.h"
 #include "taxi/numeric.h"
 #include "taxi/trip.h"
 #include "taxi/uniform_draw.h"
 
-TripReview::TripReview(VehicleHandle taxi, Vec3 rideOrigin, Vec3 rideDestination)
+TripReview::TripReview(VehicleHandle taxi, Vec3 rideOrigin, Vec3 rideDestination, const MissionSettings& rules)
     : origin(rideOrigin), destination(rideDestination), vehicle(taxi) {
     startTimeMs = readHostTimeMs();
     GetVehicleHealth(vehicle, &healthAtStart);
     wealthAtStart = GetWealthLevel();
     GetDistance2D(origin.x, origin.y, destination.x, destination.y, &routeDistance);
     if (!isKnown(routeDistance)) routeDistance = 0.0f;  // no route known: no time or distance bonus
-    expectedSeconds = truncateToInt(routeDistance / mission.settings.expectedSpeed);
+    expectedSeconds = truncateToInt(routeDistance / rules.expectedSpeed);
     player = GetPlayerIndex();
     GetPlayerWantedLevel(player, &wantedLast);
 }
@@ -33,7 +31,7 @@ void TripReview::trackWanted() {
     wantedLast = level;
 }
 
-void TripReview::evaluate() {
+void TripReview::evaluate(const MissionSettings& tuning, std::mt19937& tipRandom) {
     endTimeMs = readHostTimeMs();
     GetVehicleHealth(vehicle, &healthAtEnd);
     wealthAtEnd = GetWealthLevel();
@@ -43,7 +41,6 @@ void TripReview::evaluate() {
     // Integer parts are computed wide: the readings come from the host and are
     // not bounded by anything the job controls.
     using Wide = std::int64_t;
-    const MissionSettings& tuning = mission.settings;
     policeDribble = clampToInt((Wide{wantedShed} - wantedAtEnd) * tuning.policeFactor);
     carCondition = static_cast<float>(std::min(healthAtStart, kFullHealth)) / tuning.healthPerConditionPoint -
                    tuning.conditionOffset;
@@ -67,11 +64,5 @@ void TripReview::evaluate() {
                       static_cast<float>(distanceBonus) + static_cast<float>(policeDribble);
     score = truncateToInt(sum);
     tip = score <= 0 ? 0
-                     : drawUniform(mission.tipRandom, truncateToInt(static_cast<float>(score) * tuning.lowestTipShare), score);
-}
-
-void TripReview::draw() const {
-    drawReview(panel, {truncateToInt(carCondition), truncateToInt(drivingSkill), truncateToInt(carCleanliness), vip,
-                       wealthGap, policeDribble, timeBonus, distanceBonus, score, tip},
-               mission.hudLines.review);
+                     : drawUniform(tipRandom, truncateToInt(static_cast<float>(score) * tuning.lowestTipShare), score);
 }

@@ -109,7 +109,7 @@ void rideFrame() {
     }
 
     meterFrame(now, speed);
-    mission.trip.updateFare();
+    mission.trip.updateFare(mission.settings);
     showMeter();
 
     closeBoardingOnDeparture(taxi);

@@ -58,7 +58,7 @@ void attemptSearch() {
     mission.passengers.push_back(ped);
     addCompanions(ped);
 
-    mission.trip = Trip(static_cast<std::uint32_t>(mission.passengers.size()));
+    mission.trip = Trip(static_cast<std::uint32_t>(mission.passengers.size()), mission.settings);
     mission.riding = false;
     mission.boardingClosed = false;
     mission.resultUntil = 0;

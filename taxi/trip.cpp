@@ -5,17 +5,13 @@
 #include "host/host_address_table.h"
 #include "host/natives.h"
 #include "taxi/job_clock.h"
-#include "taxi/mission_state.h"
 #include "taxi/numeric.h"
 
 namespace {
 constexpr double kFifthsPerMile = 5.0;  // farePerFifthMile is charged by the fifth of a mile
 }  // namespace
 
-// Reads the settings of the record under construction at load: MissionState
-// builds them before its trip.
-Trip::Trip(std::uint32_t passengers) : passengerCount(passengers) {
-    const MissionSettings& rules = mission.settings;
+Trip::Trip(std::uint32_t passengers, const MissionSettings& rules) : passengerCount(passengers) {
     const std::int32_t day = GetDayOfWeek();
     std::int32_t hour = 0;
     std::int32_t minute = 0;
@@ -24,8 +20,7 @@ Trip::Trip(std::uint32_t passengers) : passengerCount(passengers) {
     night = hour < rules.dayStartsAt || hour >= rules.nightStartsAt;
 }
 
-void Trip::updateFare() {
-    const MissionSettings& rates = mission.settings;
+void Trip::updateFare(const MissionSettings& rates) {
     const float n = static_cast<float>(passengerCount);
     baseFare = n * rates.baseFarePerPassenger;
     if (weekday) weekdaySurcharge = n * rates.weekdaySurchargePerPassenger;

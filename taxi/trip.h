@@ -3,8 +3,10 @@
 // the job's state record.
 #include <cstdint>
 
+#include <random>
+
 #include "host/host_types.h"
-#include "hud/review_panel.h"
+#include "taxi/mission_settings.h"
 
 // Metres per mile, as the single-precision value the meter has always used.
 inline constexpr double kMetresPerMile = 1609.343994140625;
@@ -12,12 +14,10 @@ inline constexpr double kMetresPerMile = 1609.343994140625;
 inline constexpr std::int32_t kFullHealth = 1000;
 
 // The fare's and the review's rates and rules are settings of the job
-// (MissionSettings); the records below hold what they were applied to and
-// what came of them.
+// (MissionSettings), handed in where they apply; the records below hold what
+// they were applied to and what came of them.
 
 struct TripReview {
-    ReviewLayout panel;  // where the review panel is drawn
-
     // ---- readings at the start and the end of the ride ----
     Vec3 origin{};                      // taxi position when the ride began (x and y are used)
     Vec3 destination{};                 // the ride's destination (x and y are used)
@@ -50,15 +50,15 @@ struct TripReview {
     std::int32_t distanceBonus = 0;     // a point per distanceBonusStep metres of route
 
     TripReview() = default;
-    // Taken when the ride begins: start time, health, wealth, route and wanted level.
-    TripReview(VehicleHandle taxi, Vec3 rideOrigin, Vec3 rideDestination);
+    // Taken when the ride begins: start time, health, wealth, route and wanted
+    // level, and the time the route is allowed at the rules' expected speed.
+    TripReview(VehicleHandle taxi, Vec3 rideOrigin, Vec3 rideDestination, const MissionSettings& rules);
 
     // Adds every drop of the wanted level since the last observation to wantedShed.
     void trackWanted();
-    // Reads the end of the ride, scores it in eight parts and draws the tip.
-    void evaluate();
-    // The "Review" panel.
-    void draw() const;
+    // Reads the end of the ride, scores it in eight parts by the rules and
+    // draws the tip from `tipRandom`.
+    void evaluate(const MissionSettings& rules, std::mt19937& tipRandom);
 };
 
 struct Trip {
@@ -75,11 +75,13 @@ struct Trip {
     float total = 0.0f;                // $: the five amounts above
     TripReview review{};
 
-    // A fresh fare for this many passengers; the surcharge flags are decided now.
-    explicit Trip(std::uint32_t passengers);
+    // A fresh fare for this many passengers; the rules' surcharge flags are
+    // decided now, from the host's day and hour.
+    Trip(std::uint32_t passengers, const MissionSettings& rules);
 
-    // Recomputes every amount from the meter, then follows the wanted level.
-    void updateFare();
+    // Recomputes every amount from the meter at the rules' rates, then follows
+    // the wanted level.
+    void updateFare(const MissionSettings& rates);
     // The whole amount paid: the fare rounded to whole dollars plus the tip.
     std::int32_t payout() const;
     std::int32_t tip() const { return review.tip; }

@@ -83,7 +83,7 @@ void startTrip() {
     nameDestination(node);
     mission.destination = node;
     mission.rideStart = taxi;
-    mission.trip.review = TripReview(mission.taxi, mission.rideStart, mission.destination);
+    mission.trip.review = TripReview(mission.taxi, mission.rideStart, mission.destination, mission.settings);
     markDestination(node);
 
     const std::uint32_t now = readHostTimeMs();

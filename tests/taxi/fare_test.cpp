@@ -8,12 +8,12 @@
 namespace {
 
 Trip tripFor(std::uint32_t passengers, bool weekday, bool night, double metres, std::uint32_t slowMs) {
-    Trip trip(passengers);
+    Trip trip(passengers, mission.settings);
     trip.weekday = weekday;
     trip.night = night;
     trip.distanceMetres = metres;
     trip.slowTrafficMs = slowMs;
-    trip.updateFare();
+    trip.updateFare(mission.settings);
     return trip;
 }
 
@@ -45,7 +45,7 @@ TEST(Fare, LostFareRecomputedForNoPassengersZeroesEveryAmount) {
     Trip trip = tripFor(2, true, false, 3000.0, 60000);
     ASSERT_GT(trip.total, 0.0f);
     trip.passengerCount = 0;
-    trip.updateFare();
+    trip.updateFare(mission.settings);
     EXPECT_EQ(trip.baseFare, 0.0f);
     EXPECT_EQ(trip.weekdaySurcharge, 0.0f);
     EXPECT_EQ(trip.distanceFare, 0.0f);
@@ -61,7 +61,7 @@ TEST(Payout, RoundsTheFareHalfAwayFromZeroThenAddsTheTip) {
     };
     for (const Case c : {Case{11.5f, 3, 15}, Case{11.49f, 0, 11}, Case{12.5f, 3, 16}, Case{12.49f, 0, 12},
                          Case{0.0f, 0, 0}, Case{11.6f, 3, 15}}) {
-        Trip trip(1);
+        Trip trip(1, mission.settings);
         trip.total = c.total;
         trip.review.tip = c.tip;
         EXPECT_EQ(trip.payout(), c.paid) << c.total << " + " << c.tip;
@@ -70,7 +70,7 @@ TEST(Payout, RoundsTheFareHalfAwayFromZeroThenAddsTheTip) {
 }
 
 TEST(Payout, AFareBeyondTheIntRangeIsPaidAsTheLargestAmountNotGarbage) {
-    Trip trip(1);
+    Trip trip(1, mission.settings);
     trip.total = 1e12f;
     EXPECT_EQ(trip.payout(), std::numeric_limits<std::int32_t>::max());
     trip.total = std::numeric_limits<float>::infinity();

@@ -197,7 +197,7 @@ TEST_F(PaidFare, APaidEndWithNobodyListedThanksNobody) {
     startJob();
     setPassengers({earlier});
     mission.passengers.clear();
-    mission.trip = Trip(1);
+    mission.trip = Trip(1, mission.settings);
     beginFrame(world, kSimFrameMs);
     finishFare(true);
     EXPECT_EQ(world.payments.size(), 1u);

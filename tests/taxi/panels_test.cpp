@@ -47,19 +47,19 @@ public:
     }
 
     static Trip weekdayTrip() {
-        Trip trip(2);
+        Trip trip(2, mission.settings);
         trip.weekday = true;
         trip.night = false;
         trip.distanceMetres = 1609.344;
         trip.slowTrafficMs = 90000;
-        trip.updateFare();
+        trip.updateFare(mission.settings);
         trip.review.tip = 3;
         return trip;
     }
 };
 
 TEST_F(Panels, MeterBeforeAnyFareIsOnePassengerCountLine) {
-    mission.trip = Trip(3);
+    mission.trip = Trip(3, mission.settings);
     showMeter();
     expectLines({{"3 passengers", 0.008f, 0.077f, "blue"}}, 0.3f);
 }
@@ -88,9 +88,9 @@ TEST_F(Panels, FullMeterWithWeekdaySurchargeAndTip) {
 }
 
 TEST_F(Panels, MeterLeavesOutZeroAmountsButKeepsTheirRows) {
-    Trip trip(1);
+    Trip trip(1, mission.settings);
     trip.night = true;
-    trip.updateFare();
+    trip.updateFare(mission.settings);
     mission.trip = trip;
     showMeter();
     const float L = 0.008f, V = 0.118f, R = 0.178f;
@@ -116,11 +116,11 @@ TEST_F(Panels, SlowTrafficClock) {
     };
     for (const Case c : {Case{0, "0:00"}, Case{61000, "1:01"}, Case{119999, "1:59"}, Case{3'600'000, "60:00"}}) {
         beginFrame(world, kSimFrameMs);
-        Trip trip(1);
+        Trip trip(1, mission.settings);
         trip.weekday = false;
         trip.night = false;
         trip.slowTrafficMs = c.ms;
-        trip.updateFare();
+        trip.updateFare(mission.settings);
         mission.trip = trip;
         showMeter();
         ASSERT_GE(world.drawnTexts.size(), 8u);
@@ -195,7 +195,7 @@ TEST_F(Panels, ResultPanelAfterTheFirstPaidFareWithATip) {
 }
 
 TEST_F(Panels, ResultPanelWithoutTipsEndsAtTheDistanceLineAndALostFareSaysSo) {
-    mission.trip = Trip(2);  // a lost fare: no amounts
+    mission.trip = Trip(2, mission.settings);  // a lost fare: no amounts
     mission.dayTotals = {3, 40.0f, 4.2, 5, 0};
     showResult();
     EXPECT_TRUE(shows("Fare lost :("));
@@ -206,10 +206,10 @@ TEST_F(Panels, ResultPanelWithoutTipsEndsAtTheDistanceLineAndALostFareSaysSo) {
 }
 
 TEST_F(Panels, ReviewPanelLinesStepDownFromTheTitle) {
-    TripReview review;
+    TripReview& review = mission.trip.review;
     review.score = 7;
     review.tip = -1;
-    review.draw();
+    showReview();
     ASSERT_EQ(world.drawnTexts.size(), 21u);
     EXPECT_EQ(world.drawnTexts[0].text, "Review");
     const char* labels[] = {"car condition:", "driving skill:", "car cleanliness:", "vip:", "wealth gap:",

@@ -20,7 +20,7 @@ public:
             peds.push_back(ped);
         }
         setPassengers(peds);
-        mission.trip = Trip(static_cast<std::uint32_t>(count));
+        mission.trip = Trip(static_cast<std::uint32_t>(count), mission.settings);
         return peds;
     }
     bool asked(NativeHash hash) const {

@@ -5,6 +5,7 @@
 #include "host/natives.h"
 #include "sim/commands/command_slots.h"
 #include "taxi/trip.h"
+#include "taxi/job_panels.h"
 #include "tests/taxi/job_fixture.h"
 
 namespace {
@@ -45,7 +46,7 @@ public:
         car.position = districtOfWealth(in.wealthAtStart);
         setWantedLevel(world, in.wantedAtStart);
         const Vec3 origin = car.position;  // whole numbers: the route below is exact
-        TripReview review(taxi, origin, Vec3{origin.x + in.routeDistance, origin.y, origin.z});
+        TripReview review(taxi, origin, Vec3{origin.x + in.routeDistance, origin.y, origin.z}, mission.settings);
         mission.settings.damagePerSkillPoint = in.damagePerSkillPoint;
 
         setWantedLevel(world, in.wantedAtEnd);
@@ -54,7 +55,7 @@ public:
         car.health = in.healthAtEnd;
         car.dirt = in.dirt;
         car.position = districtOfWealth(in.wealthAtEnd);
-        review.evaluate();
+        review.evaluate(mission.settings, mission.tipRandom);
         return review;
     }
 };
@@ -66,7 +67,7 @@ TEST_F(Review, TheTripStartTakesItsReadings) {
     setWantedLevel(world, 3);
     const Vec3 origin = car.position;
     const Vec3 destination{origin.x + 300.0f, origin.y + 400.0f, origin.z};
-    const TripReview review(taxi, origin, destination);
+    const TripReview review(taxi, origin, destination, mission.settings);
 
     EXPECT_EQ(review.vehicle, taxi);
     EXPECT_EQ(review.origin.x, origin.x);
@@ -166,7 +167,8 @@ TEST_F(Review, AHalfPointOfConditionIsShownAsZeroButCountsInTheScore) {
     // 3 skill - 0.5 condition + 6 clean + 3 vip = 11.5
     EXPECT_EQ(r.score, 11);
     frame();
-    r.draw();
+    mission.trip.review = r;
+    showReview();
     ASSERT_GE(world.drawnTexts.size(), 3u);
     EXPECT_EQ(world.drawnTexts[1].text, "car condition:");
     EXPECT_EQ(world.drawnTexts[2].text, "0");
@@ -234,12 +236,12 @@ TEST_F(Review, PartsOfReadingsBeyondTheIntRangeStopAtItsEnds) {
         {"cleanliness of a taxi dirtier than the int range", dirtiest, nullptr, 0, kLeast},
     };
     for (const Case& c : cases) {
-        TripReview review(taxi, onStreet(0.0f, 20.0f), onStreet(0.0f, 370.0f));
+        TripReview review(taxi, onStreet(0.0f, 20.0f), onStreet(0.0f, 370.0f), mission.settings);
         const Answer answer = c.atTheEnd;
         world.commandAnswered = [answer](SimWorld&, const CommandCall& call, NativeCallContext& ctx) {
             answer(call, ctx);
         };
-        review.evaluate();
+        review.evaluate(mission.settings, mission.tipRandom);
         world.commandAnswered = nullptr;
         if (c.part != nullptr) {
             EXPECT_EQ(review.*c.part, c.partIs) << c.what;

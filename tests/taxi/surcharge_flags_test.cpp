@@ -19,7 +19,7 @@ TEST_F(JobTest, SurchargeFlagsFollowTheDayAndHour) {
         world.calendarStartDay = c.day;
         world.calendarStartHour = c.hour;
         world.clockMs = 0;
-        const Trip trip(2);
+        const Trip trip(2, mission.settings);
         EXPECT_EQ(trip.weekday, c.weekday) << "day " << c.day << " hour " << c.hour;
         EXPECT_EQ(trip.night, c.night) << "day " << c.day << " hour " << c.hour;
     }
@@ -29,9 +29,9 @@ TEST_F(JobTest, AFareFoundAtNightKeepsItsSurchargeIntoTheDay) {
     world.calendarStartDay = 2;
     world.calendarStartHour = 5;
     world.clockMs = 59 * 1000;  // 05:59
-    Trip trip(1);
+    Trip trip(1, mission.settings);
     world.clockMs += 10 * 1000;  // 06:09 when the fare is recomputed
-    trip.updateFare();
+    trip.updateFare(mission.settings);
     EXPECT_TRUE(trip.night);
     EXPECT_FLOAT_EQ(trip.nightSurcharge, 0.5f);
 }

@@ -121,7 +121,7 @@ TEST_F(TripStart, AfterTenUnsuitableDrawsTheTenthIsUsed) {
 }
 
 TEST_F(TripStart, ReplacesTheOldMarkerAndTheReviewButKeepsTheFare) {
-    mission.trip = Trip(3);
+    mission.trip = Trip(3, mission.settings);
     mission.trip.distanceMetres = 12.0;
     startFresh();
     const BlipHandle first = mission.destinationBlip;

@@ -78,10 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
 // rather than one grown from an infinite route.
 TEST_F(JobTest, ARideStartWithoutAPositionEarnsNoRouteBonus) {
     for (const float origin : {kInf, -kInf, kNotANumber}) {
-        TripReview review(taxi, Vec3{origin, origin, 0.0f}, Vec3{100.0f, 100.0f, 0.0f});
+        TripReview review(taxi, Vec3{origin, origin, 0.0f}, Vec3{100.0f, 100.0f, 0.0f}, mission.settings);
         EXPECT_EQ(review.routeDistance, 0.0f) << origin;
         EXPECT_EQ(review.expectedSeconds, 0) << origin;
-        review.evaluate();
+        review.evaluate(mission.settings, mission.tipRandom);
         EXPECT_LE(review.timeBonus, 0) << origin;
         EXPECT_EQ(review.distanceBonus, 0) << origin;
         EXPECT_LE(review.tip, 16) << "at most the fixed parts of the best review";
