@@ -146,55 +146,66 @@ int nestedSiteFor(int frame) {
     return -1;
 }
 
-}  // namespace
+// [SECTION] The run's steps: the build, the load, the frames, the checks after
 
-// [SECTION] The run: load, patch, frames
-
-int main(int argc, char** argv) {
-    if (argc >= 2 && std::string_view(argv[1]) == "day") return playDayCommand(argc - 2, argv + 2);
-    if (argc >= 2 && std::string_view(argv[1]) == "soak") return playSoakCommand(argc - 2, argv + 2);
+// The run as its steps share it.
+struct ProbeRun {
     ProbeOptions options;
-    if (!parseOptions(argc, argv, options)) {
-        printUsage(argv[0]);
-        return 2;
+    const HostLayout* supported = nullptr;  // the build of this executable's version, if any
+    std::vector<const HostLayout*> layouts;  // the builds whose sites and variables are driven
+    const HostLayout* hooked = nullptr;      // the build the plug-in should hook: none where the code is not the build's
+    ChainPasses secondModPasses = nullptr;
+    HMODULE plugin = nullptr;
+    // The host as it was before the plug-in loaded.
+    std::vector<std::uint8_t> imageBefore;
+    std::vector<DWORD> protectionsBefore;
+    std::vector<MemoryRegion> writableCodeBefore;
+    // What the frames saw.
+    std::optional<std::int32_t> paid;
+    std::optional<long> shown;
+    int raisesArmed = 0;
+
+    // False for the one site --site-not-a-call turned into a jump.
+    bool runs(const HostLayout& layout, int site) const {
+        return !(options.siteNotACall && &layout == supported && site == kChangedSite);
     }
+};
+
+// The version, the builds driven, the image laid out as theirs. False (exit
+// 2) when the options ask for what this executable cannot be.
+bool setUpHost(ProbeRun& run) {
     const auto version = ownFileVersion();
-    const HostLayout* supported = version ? layoutFor(*version) : nullptr;
-    const std::vector<const HostLayout*> layouts = layoutsDriven(supported);
+    run.supported = version ? layoutFor(*version) : nullptr;
+    run.layouts = layoutsDriven(run.supported);
     const std::string versionText =
         version ? fmt::format("{}.{}.{}.{}", (*version)[0], (*version)[1], (*version)[2], (*version)[3]) : "none";
-    std::printf("host version %s drives build%s", versionText.c_str(), layouts.size() == 1 ? "" : "s");
-    for (const HostLayout* l : layouts) std::printf(" %d", buildNumber(*l));
+    std::printf("host version %s drives build%s", versionText.c_str(), run.layouts.size() == 1 ? "" : "s");
+    for (const HostLayout* l : run.layouts) std::printf(" %d", buildNumber(*l));
     std::printf("\n");
+    const ProbeOptions& options = run.options;
     const bool twoCopies = options.copyBefore || options.copyAfter;
-    if ((options.secondMod || options.siteNotACall || twoCopies) && supported == nullptr) {
+    if ((options.secondMod || options.siteNotACall || twoCopies) && run.supported == nullptr) {
         std::fprintf(stderr, "testhost: --second-mod, --site-not-a-call and the copies need a supported build\n");
-        return 2;
+        return false;
     }
-    if (!prepareHostImage()) return 2;
-    if (options.siteNotACall && !setSiteOpcode(*supported, kChangedSite, kJmpRel32)) {
+    if (!prepareHostImage()) return false;
+    if (options.siteNotACall && !setSiteOpcode(*run.supported, kChangedSite, kJmpRel32)) {
         std::fprintf(stderr, "testhost: cannot change %s\n", siteName(kChangedSite).c_str());
-        return 2;
+        return false;
     }
-    // The build the plug-in should hook: none where the code is not the build's.
-    const HostLayout* hooked = options.siteNotACall ? nullptr : supported;
-    const auto runs = [&](const HostLayout& layout, int site) {
-        return !(options.siteNotACall && &layout == supported && site == kChangedSite);
-    };
+    run.hooked = options.siteNotACall ? nullptr : run.supported;
+    return true;
+}
 
-    SimWorld world(kWorldSeed);
-    setUpScene(world, options.scenario == "fare");
-    attachWorld(&world);
-    for (const HostLayout* l : layouts) clockVariable(*l) = world.clockMs;
-    runningLayout = layouts[0];
-    lookupTrashesAll = options.hostileLookup;
-
-    Checks checks;
-    ChainPasses secondModPasses = nullptr;
+// The host's own state before the plug-in arrives: another mod's chain, the
+// x87 unit and MXCSR the sites run under, the image as it is. False when
+// the second mod could not chain the sites.
+bool prepareHostState(Checks& checks, ProbeRun& run) {
+    const ProbeOptions& options = run.options;
     if (options.secondMod) {
-        secondModPasses = chainThroughSecondMod(*supported);
-        expect(checks, "the second mod chains the build's eight sites", secondModPasses != nullptr);
-        if (secondModPasses == nullptr) return reportChecks(checks) == 0 ? 0 : 1;
+        run.secondModPasses = chainThroughSecondMod(*run.supported);
+        expect(checks, "the second mod chains the build's eight sites", run.secondModPasses != nullptr);
+        if (run.secondModPasses == nullptr) return false;
     }
     if (options.x87Single) {
         setX87ControlWord(static_cast<std::uint16_t>((x87ControlWord() & ~kX87PrecisionMask) | kX87Precision24));
@@ -206,19 +217,27 @@ int main(int argc, char** argv) {
     std::printf("x87 control word %#06x\n", hostControlWord);
     siteMxcsr = options.hostileMxcsr ? kMxcsrHostile : mxcsr();
     std::printf("MXCSR at the sites %#06x\n", siteMxcsr);
-    const std::vector<std::uint8_t> imageBefore = regionBytes();
-    const std::vector<DWORD> protectionsBefore = pageProtections(regionBegin(), regionEnd());
-    const std::vector<MemoryRegion> writableCodeBefore = writableCodeRegions();
+    run.imageBefore = regionBytes();
+    run.protectionsBefore = pageProtections(regionBegin(), regionEnd());
+    run.writableCodeBefore = writableCodeRegions();
+    return true;
+}
+
+// Loads the plug-in (the copy first, with --copy-before) and checks what
+// loading it did. False when it did not load.
+bool loadPluginChecked(Checks& checks, ProbeRun& run) {
+    const ProbeOptions& options = run.options;
+    const bool twoCopies = options.copyBefore || options.copyAfter;
     watchExceptions(kCommandRaised);
     const RuntimeDllCalls runtimeDllCalls = options.runtimeDllFirst ? loadRuntimeDll() : nullptr;
     if (options.runtimeDllFirst) expect(checks, "another mod's runtime DLL is in the process", runtimeDllCalls);
 
     // The copy loaded first is the one that runs the job.
     const wchar_t* const pluginName = options.copyBefore ? kCopyName : kPluginName;
-    HMODULE plugin = loadUnderSiteMxcsr(pluginName);
-    expect(checks, "the plug-in loads", plugin != nullptr, fmt::format("error {}", GetLastError()));
-    if (plugin == nullptr) return reportChecks(checks) == 0 ? 0 : 1;
-    moduleRange(plugin, pluginImageBegin, pluginImageEnd);
+    run.plugin = loadUnderSiteMxcsr(pluginName);
+    expect(checks, "the plug-in loads", run.plugin != nullptr, fmt::format("error {}", GetLastError()));
+    if (run.plugin == nullptr) return false;
+    moduleRange(run.plugin, pluginImageBegin, pluginImageEnd);
     expect(checks, "loading the plug-in leaves the x87 control word as the host set it",
            x87ControlWord() == hostControlWord, fmt::format("{:#06x}", x87ControlWord()));
     if (runtimeDllCalls != nullptr) {
@@ -227,89 +246,137 @@ int main(int argc, char** argv) {
     }
 
     const std::uint32_t loadCommands = observed.lookups;
-    if (hooked != nullptr) {
+    if (run.hooked != nullptr) {
         expect(checks, "the two load-time commands reach the host's lookup",
                loadCommands == kLoadTimeCommands && observed.lookupsWithHostThread == kLoadTimeCommands,
                fmt::format("{} lookups", loadCommands));
-        checkPatchedSites(checks, *hooked);
+        checkPatchedSites(checks, *run.hooked);
     }
-    checkImageWrites(checks, "nothing outside the eight call sites is written at load", imageBefore, hooked, false);
-    checkProtections(checks, protectionsBefore);
-    checkNoWritableCode(checks, writableCodeBefore);
+    checkImageWrites(checks, "nothing outside the eight call sites is written at load", run.imageBefore, run.hooked,
+                     false);
+    checkProtections(checks, run.protectionsBefore);
+    checkNoWritableCode(checks, run.writableCodeBefore);
     if (twoCopies) checkLaterCopy(checks, options.copyBefore ? kPluginName : kCopyName);
 
-    FreeLibrary(plugin);
-    expect(checks, "released once, the library stays loaded", GetModuleHandleW(pluginName) == plugin);
+    FreeLibrary(run.plugin);
+    expect(checks, "released once, the library stays loaded", GetModuleHandleW(pluginName) == run.plugin);
     checkThreadNotifications(checks);
+    return true;
+}
 
-    // The game starts, then runs its frames.
-    for (const HostLayout* l : layouts) {
-        if (runs(*l, kGameStartSite)) runSite(checks, *l, kGameStartSite, l == hooked, 0);
+// One frame's sites of every build driven, in order, with the frame's
+// raise and nested site armed where the options ask for them.
+void runFrameSitesChecked(Checks& checks, ProbeRun& run, const SimWorld& world, int frame) {
+    const ProbeOptions& options = run.options;
+    for (const HostLayout* l : run.layouts) {
+        clockVariable(*l) = world.clockMs;
+        for (int site = 0; site < kSiteCount; ++site) {
+            if (site == kGameStartSite || !run.runs(*l, site)) continue;
+            const bool attacked = l == run.hooked && site == kFrameSite;
+            const bool raiseArmed = attacked && options.handlerRaises && armRaiseFor(frame);
+            run.raisesArmed += raiseArmed ? 1 : 0;
+            const int nestedSite = attacked && options.nestedSite ? nestedSiteFor(frame) : -1;
+            if (nestedSite >= 0) armNestedSite(*l, nestedSite, frame == kOtherThreadGameStartFrame);
+            const std::uint32_t commands = runSite(checks, *l, site, l == run.hooked, frame, raiseArmed);
+            disarmCommandAttacks();
+            if (nestedSite >= 0) checkNestedPass(checks, nestedSite, frame);
+            if (attacked && frame == 0) {
+                expect(checks, "the first frame issues the idle frame's commands once", commands == kIdleFrameCommands,
+                       fmt::format("{} commands", commands));
+            }
+        }
+    }
+}
+
+// The game starts, then runs its frames: at most options.frames, and in a
+// fare only until the result screen shows the payment.
+void playFrames(Checks& checks, ProbeRun& run, SimWorld& world) {
+    const ProbeOptions& options = run.options;
+    for (const HostLayout* l : run.layouts) {
+        if (run.runs(*l, kGameStartSite)) runSite(checks, *l, kGameStartSite, l == run.hooked, 0);
     }
     Autopilot pilot;
     pilot.hands = makeHands(kWorldSeed);  // the start key and the horn held as a hand holds them
     FrameClock clock = makeFrameClock(options.fps, options.hitches, kWorldSeed);
-    std::optional<std::int32_t> paid;
-    std::optional<long> shown;
-    int raisesArmed = 0;
-    for (int frame = 0; frame < options.frames && !shown; ++frame) {
+    for (int frame = 0; frame < options.frames && !run.shown; ++frame) {
         beginFrame(world, nextFrameMs(clock));
-        for (const HostLayout* l : layouts) {
-            clockVariable(*l) = world.clockMs;
-            for (int site = 0; site < kSiteCount; ++site) {
-                if (site == kGameStartSite || !runs(*l, site)) continue;
-                const bool attacked = l == hooked && site == kFrameSite;
-                const bool raiseArmed = attacked && options.handlerRaises && armRaiseFor(frame);
-                raisesArmed += raiseArmed ? 1 : 0;
-                const int nestedSite = attacked && options.nestedSite ? nestedSiteFor(frame) : -1;
-                if (nestedSite >= 0) armNestedSite(*l, nestedSite, frame == kOtherThreadGameStartFrame);
-                const std::uint32_t commands = runSite(checks, *l, site, l == hooked, frame, raiseArmed);
-                disarmCommandAttacks();
-                if (nestedSite >= 0) checkNestedPass(checks, nestedSite, frame);
-                if (attacked && frame == 0) {
-                    expect(checks, "the first frame issues the idle frame's commands once",
-                           commands == kIdleFrameCommands, fmt::format("{} commands", commands));
-                }
-            }
-        }
-        if (paid) shown = shownRevenue(world);
-        if (!world.payments.empty() && !paid) paid = world.payments.front().amount;
+        runFrameSitesChecked(checks, run, world, frame);
+        if (run.paid) run.shown = shownRevenue(world);
+        if (!world.payments.empty() && !run.paid) run.paid = world.payments.front().amount;
         if (options.scenario == "fare") playAutopilot(pilot, world);
     }
+}
 
-    checkImageWrites(checks, "nothing outside the eight call sites is written after the frames", imageBefore, hooked,
-                     true);
-    checkNoWritableCode(checks, writableCodeBefore);
-    if (hooked == nullptr) {
+// What the whole run must have left: the image, the other mod's passes, no
+// exception, every raise caught, the commands as the host saw them.
+void checkAfterFrames(Checks& checks, const ProbeRun& run) {
+    checkImageWrites(checks, "nothing outside the eight call sites is written after the frames", run.imageBefore,
+                     run.hooked, true);
+    checkNoWritableCode(checks, run.writableCodeBefore);
+    if (run.hooked == nullptr) {
         expect(checks, "no command ever reaches the host", observed.lookups == 0,
                fmt::format("{} lookups", observed.lookups));
     }
-    if (secondModPasses != nullptr) {
+    if (run.secondModPasses != nullptr) {
         for (int site = 0; site < kSiteCount; ++site) {
-            const std::uint32_t runsHere = observed.runsOfFunction[functionNumber(*supported, site)];
+            const std::uint32_t runsHere = observed.runsOfFunction[functionNumber(*run.supported, site)];
             expect(checks, "the second mod's function runs each time its site runs",
-                   runsHere > 0 && secondModPasses(site) == runsHere,
+                   runsHere > 0 && run.secondModPasses(site) == runsHere,
                    fmt::format("{}: {} passes, the host function ran {} times", siteName(site),
-                               secondModPasses(site), runsHere));
+                               run.secondModPasses(site), runsHere));
         }
     }
     const SeenException first = firstExceptionSeen();
     expect(checks, "no exception is raised while the plug-in loads and runs", exceptionsSeen() == 0,
            fmt::format("{} seen, the first {:#010x} at {:#x}", exceptionsSeen(), first.code, first.address));
     expect(checks, "every raising command's exception was caught by the host's frame",
-           passesAbandoned == raisesArmed, fmt::format("{} of {}", passesAbandoned, raisesArmed));
+           passesAbandoned == run.raisesArmed, fmt::format("{} of {}", passesAbandoned, run.raisesArmed));
     checkCommandCalls(checks);
-    if (options.scenario == "fare") {
-        expect(checks, "a fare is paid", paid.has_value(), fmt::format("none in {} frames", options.frames));
-        expect(checks, "the payment is what the result screen shows", paid && shown && *shown == *paid,
-               fmt::format("paid {} shown {}", paid.value_or(-1), shown.value_or(-1)));
-        expect(checks, "one job: one group created and one payment for the fare",
-               observed.groupsCreated == 1 && world.payments.size() == 1,
-               fmt::format("{} groups, {} payments", observed.groupsCreated, world.payments.size()));
-        std::printf("fare paid %d shown %ld after %u ms at %u fps%s\n", paid.value_or(-1), shown.value_or(-1),
-                    world.clockMs - kStartClockMs, options.fps, options.hitches ? " with hitches" : "");
+}
+
+// A fare: paid once, for one job, and the payment is what the screen shows.
+void checkFare(Checks& checks, const ProbeRun& run, const SimWorld& world) {
+    const ProbeOptions& options = run.options;
+    expect(checks, "a fare is paid", run.paid.has_value(), fmt::format("none in {} frames", options.frames));
+    expect(checks, "the payment is what the result screen shows", run.paid && run.shown && *run.shown == *run.paid,
+           fmt::format("paid {} shown {}", run.paid.value_or(-1), run.shown.value_or(-1)));
+    expect(checks, "one job: one group created and one payment for the fare",
+           observed.groupsCreated == 1 && world.payments.size() == 1,
+           fmt::format("{} groups, {} payments", observed.groupsCreated, world.payments.size()));
+    std::printf("fare paid %d shown %ld after %u ms at %u fps%s\n", run.paid.value_or(-1), run.shown.value_or(-1),
+                world.clockMs - kStartClockMs, options.fps, options.hitches ? " with hitches" : "");
+}
+
+int runProbe(int argc, char** argv) {
+    ProbeRun run;
+    if (!parseOptions(argc, argv, run.options)) {
+        printUsage(argv[0]);
+        return 2;
     }
-    checkProcessDetach(checks, plugin);
+    if (!setUpHost(run)) return 2;
+
+    SimWorld world(kWorldSeed);
+    setUpScene(world, run.options.scenario == "fare");
+    attachWorld(&world);
+    for (const HostLayout* l : run.layouts) clockVariable(*l) = world.clockMs;
+    runningLayout = run.layouts[0];
+    lookupTrashesAll = run.options.hostileLookup;
+
+    Checks checks;
+    if (!prepareHostState(checks, run) || !loadPluginChecked(checks, run)) return reportChecks(checks) == 0 ? 0 : 1;
+    playFrames(checks, run, world);
+    checkAfterFrames(checks, run);
+    if (run.options.scenario == "fare") checkFare(checks, run, world);
+    checkProcessDetach(checks, run.plugin);
     return reportChecks(checks) == 0 ? 0 : 1;
 }
 
+}  // namespace
+
+// [SECTION] The commands
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "day") return playDayCommand(argc - 2, argv + 2);
+    if (argc >= 2 && std::string_view(argv[1]) == "soak") return playSoakCommand(argc - 2, argv + 2);
+    return runProbe(argc, argv);
+}
