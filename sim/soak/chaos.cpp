@@ -263,45 +263,45 @@ bool episodeBegins(Chaos& chaos, const FaultScene& scene, int& framesLeft, Fault
 }
 
 void withholdHandlers(Chaos& chaos, FaultScene& scene, FaultKind k) {
-    if (!episodeBegins(chaos, scene, chaos.missingFramesLeft, k)) return;
+    if (!episodeBegins(chaos, scene, chaos.missing.framesLeft, k)) return;
     static const std::vector<NativeHash> catalogue = simCommandHashes();
-    chaos.missing.clear();
-    for (int n = between(chaos, 1, 3); n > 0; --n) chaos.missing.insert(pick(chaos, catalogue));
-    chaos.missingFramesLeft = framesLasting(chaos, 0, kLongestMissingMs);
+    chaos.missing.hashes.clear();
+    for (int n = between(chaos, 1, 3); n > 0; --n) chaos.missing.hashes.insert(pick(chaos, catalogue));
+    chaos.missing.framesLeft = framesLasting(chaos, 0, kLongestMissingMs);
     count(chaos, k);
 }
 
 void withholdKeyText(Chaos& chaos, FaultScene& scene, FaultKind k) {
-    if (!episodeBegins(chaos, scene, chaos.nullTextFramesLeft, k)) return;
-    chaos.nullTextFramesLeft = framesLasting(chaos, kShortestNullTextMs, kLongestNullTextMs);
+    if (!episodeBegins(chaos, scene, chaos.nullText.framesLeft, k)) return;
+    chaos.nullText.framesLeft = framesLasting(chaos, kShortestNullTextMs, kLongestNullTextMs);
     count(chaos, k);
 }
 
 void startNonFiniteReadings(Chaos& chaos, FaultScene& scene, FaultKind k) {
-    if (!episodeBegins(chaos, scene, chaos.bentFramesLeft, k)) return;
-    chaos.bentHash = pick(chaos, kBendableReadings);
-    chaos.bentValue = pick(chaos, kNonFinite);
-    chaos.bentFramesLeft = framesLasting(chaos, 0, kLongestNonFiniteMs);
+    if (!episodeBegins(chaos, scene, chaos.nonFinite.framesLeft, k)) return;
+    chaos.nonFinite.hash = pick(chaos, kBendableReadings);
+    chaos.nonFinite.value = pick(chaos, kNonFinite);
+    chaos.nonFinite.framesLeft = framesLasting(chaos, 0, kLongestNonFiniteMs);
     count(chaos, k);
 }
 
 void startBadSeatCounts(Chaos& chaos, FaultScene& scene, FaultKind k) {
-    if (!episodeBegins(chaos, scene, chaos.seatFramesLeft, k)) return;
-    chaos.seatCount = pick(chaos, kBadSeatCounts);
-    chaos.seatFramesLeft = framesLasting(chaos, 0, kLongestBadSeatsMs);
+    if (!episodeBegins(chaos, scene, chaos.seats.framesLeft, k)) return;
+    chaos.seats.seats = pick(chaos, kBadSeatCounts);
+    chaos.seats.framesLeft = framesLasting(chaos, 0, kLongestBadSeatsMs);
     count(chaos, k);
 }
 
 void startRepeatedSearch(Chaos& chaos, FaultScene& scene, FaultKind k) {
-    if (!episodeBegins(chaos, scene, chaos.repeatFramesLeft, k)) return;
-    chaos.repeatFramesLeft = framesLasting(chaos, 0, kLongestRepeatMs);
+    if (!episodeBegins(chaos, scene, chaos.repeat.framesLeft, k)) return;
+    chaos.repeat.framesLeft = framesLasting(chaos, 0, kLongestRepeatMs);
     count(chaos, k);
 }
 
 void applyMissing(Chaos& chaos, SimWorld& world) {
     world.missingHashes.clear();
-    if (chaos.missingFramesLeft > 0) world.missingHashes = chaos.missing;
-    if (chaos.nullTextFramesLeft > 0) world.missingHashes.insert(nh::GetKeyText);
+    if (chaos.missing.framesLeft > 0) world.missingHashes = chaos.missing.hashes;
+    if (chaos.nullText.framesLeft > 0) world.missingHashes.insert(nh::GetKeyText);
 }
 
 // The player, at the wheel, gets out and walks off.
@@ -386,18 +386,18 @@ void holdKeys(const Chaos& chaos, SimWorld& world) {
 namespace {
 
 void bendToNonFinite(Chaos& chaos, SimWorld&, const CommandCall& call, NativeCallContext& ctx) {
-    if (chaos.bentFramesLeft > 0 && call.hash == chaos.bentHash) bendReading(call.hash, chaos.bentValue, ctx);
+    if (chaos.nonFinite.framesLeft > 0 && call.hash == chaos.nonFinite.hash) bendReading(call.hash, chaos.nonFinite.value, ctx);
 }
 
 void bendSeatCount(Chaos& chaos, SimWorld&, const CommandCall& call, NativeCallContext& ctx) {
-    if (chaos.seatFramesLeft > 0 && call.hash == nh::GetVehiclePassengerSeatCount) {
-        writeOutput<std::int32_t>(ctx, 1, chaos.seatCount);
+    if (chaos.seats.framesLeft > 0 && call.hash == nh::GetVehiclePassengerSeatCount) {
+        writeOutput<std::int32_t>(ctx, 1, chaos.seats.seats);
     }
 }
 
 // The ped found last, or the leader of a group (the job's lead passenger).
 void repeatFoundPed(Chaos& chaos, SimWorld& world, NativeCallContext& ctx) {
-    PedHandle again = chaos.lastFound;
+    PedHandle again = chaos.repeat.lastFound;
     if (between(chaos, 0, 1) == 0) {
         for (const auto& [handle, group] : world.groups) {
             if (findPed(world, group.leader) != nullptr) again = group.leader;
@@ -412,9 +412,9 @@ void repeatFoundPed(Chaos& chaos, SimWorld& world, NativeCallContext& ctx) {
 // ped it yielded.
 void repeatSearch(Chaos& chaos, SimWorld& world, const CommandCall& call, NativeCallContext& ctx) {
     if (call.hash != nh::FindRandomPedNear) return;
-    if (chaos.repeatFramesLeft > 0) repeatFoundPed(chaos, world, ctx);
+    if (chaos.repeat.framesLeft > 0) repeatFoundPed(chaos, world, ctx);
     const auto* found = argPointer<const PedHandle>(ctx, 6);
-    if (found != nullptr && findPed(world, *found) != nullptr) chaos.lastFound = *found;
+    if (found != nullptr && findPed(world, *found) != nullptr) chaos.repeat.lastFound = *found;
 }
 
 // Notes the peds the job releases, whose handles the reuse fault hands on.
@@ -425,6 +425,29 @@ void noteReleased(Chaos& chaos, SimWorld&, const CommandCall& call, NativeCallCo
         std::find(chaos.released.begin(), chaos.released.end(), *handle) == chaos.released.end()) {
         chaos.released.push_back(*handle);
     }
+}
+
+// How each episode in force reads in a report.
+std::string missingInForce(const Chaos& chaos) {
+    if (chaos.missing.framesLeft <= 0) return "";
+    std::string hashes;
+    for (const NativeHash hash : chaos.missing.hashes) hashes += fmt::format(" {:#010x}", hash);
+    return "no handler for" + hashes;
+}
+
+std::string nullTextInForce(const Chaos& chaos) { return chaos.nullText.framesLeft > 0 ? "no key text" : ""; }
+
+std::string nonFiniteInForce(const Chaos& chaos) {
+    const NonFiniteReading& bent = chaos.nonFinite;
+    return bent.framesLeft > 0 ? fmt::format("{:#010x} answers {}", bent.hash, bent.value) : "";
+}
+
+std::string seatsInForce(const Chaos& chaos) {
+    return chaos.seats.framesLeft > 0 ? fmt::format("{} passenger seats", chaos.seats.seats) : "";
+}
+
+std::string repeatInForce(const Chaos& chaos) {
+    return chaos.repeat.framesLeft > 0 ? "the ped search repeats" : "";
 }
 
 }  // namespace
@@ -448,15 +471,15 @@ constexpr std::array<FaultKindRow, kFaultKindCount> kFaultKinds = {{
     {FaultKind::keys, "keys", 0.0027, "Backspace, E or the horn held as a hand holds it, or stuck",
      FaultMoment::player, pressKey},
     {FaultKind::missing, "missing", 0.0055, "a few random commands have no handler for a while",
-     FaultMoment::answers, withholdHandlers},
+     FaultMoment::answers, withholdHandlers, nullptr, missingInForce},
     {FaultKind::nullText, "null-text", 0.0018, "the key-text command yields null for a while", FaultMoment::answers,
-     withholdKeyText},
+     withholdKeyText, nullptr, nullTextInForce},
     {FaultKind::nonFinite, "non-finite", 0.0055, "coordinates, speeds or distances read NaN or infinite",
-     FaultMoment::answers, startNonFiniteReadings, bendToNonFinite},
+     FaultMoment::answers, startNonFiniteReadings, bendToNonFinite, nonFiniteInForce},
     {FaultKind::seats, "seats", 0.0036, "the passenger seat count reads 0, negative or huge", FaultMoment::answers,
-     startBadSeatCounts, bendSeatCount},
+     startBadSeatCounts, bendSeatCount, seatsInForce},
     {FaultKind::repeatPed, "repeat-ped", 0.0036, "the ped search yields the ped it found last or the lead",
-     FaultMoment::answers, startRepeatedSearch, repeatSearch},
+     FaultMoment::answers, startRepeatedSearch, repeatSearch, repeatInForce},
     {FaultKind::reuse, "reuse", 0.0055, "a released ped vanishes and its handle names a new ped", FaultMoment::world,
      reuseHandle, noteReleased},
     {FaultKind::wrap, "wrap", 0.0015, "the clock nears its wrap past 2^32 during a ride", FaultMoment::world,
@@ -580,16 +603,10 @@ void playChaosPlayer(Chaos& chaos, Autopilot& pilot, SimWorld& world) {
 
 std::string describeFaultsInForce(const Chaos& chaos) {
     std::string text;
-    auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
-    if (chaos.missingFramesLeft > 0) {
-        std::string hashes;
-        for (const NativeHash hash : chaos.missing) hashes += fmt::format(" {:#010x}", hash);
-        add("no handler for" + hashes);
+    for (const FaultKindRow& row : kFaultKinds) {
+        const std::string part = row.inForce != nullptr ? row.inForce(chaos) : "";
+        if (!part.empty()) text += (text.empty() ? "" : "; ") + part;
     }
-    if (chaos.nullTextFramesLeft > 0) add("no key text");
-    if (chaos.bentFramesLeft > 0) add(fmt::format("{:#010x} answers {}", chaos.bentHash, chaos.bentValue));
-    if (chaos.seatFramesLeft > 0) add(fmt::format("{} passenger seats", chaos.seatCount));
-    if (chaos.repeatFramesLeft > 0) add("the ped search repeats");
     return text;
 }
 

@@ -25,6 +25,29 @@
 #include "sim/world/frame_clock.h"
 #include "sim/world/world.h"
 
+// The episodes of withheld or bent answers, one kind each: in force while
+// framesLeft is above 0.
+struct MissingHandlers {
+    std::set<NativeHash> hashes;  // no handler for these
+    int framesLeft = 0;
+};
+struct NullKeyText {
+    int framesLeft = 0;
+};
+struct NonFiniteReading {
+    NativeHash hash = 0;  // this command's readings
+    float value = 0.0f;   // read as this
+    int framesLeft = 0;
+};
+struct BadSeatCount {
+    std::int32_t seats = 0;  // the passenger seat count as read
+    int framesLeft = 0;
+};
+struct RepeatedSearch {
+    int framesLeft = 0;
+    PedHandle lastFound = 0;  // the latest ped the random search yielded, in force or not
+};
+
 struct ChaosSettings {
     std::array<double, kFaultKindCount> rates{};  // chance per second of game time of each kind; 0 leaves it out
 };
@@ -42,17 +65,13 @@ struct Chaos {
     std::uint32_t frameMs = frameMsAt(kDefaultFrameRate);  // an ordinary frame of the run
     std::array<std::uint64_t, kFaultKindCount> injected{};  // faults injected so far, by kind
 
-    // Host answers bent or withheld for a number of frames.
-    std::set<NativeHash> missing;
-    int missingFramesLeft = 0;
-    int nullTextFramesLeft = 0;
-    NativeHash bentHash = 0;
-    float bentValue = 0.0f;
-    int bentFramesLeft = 0;
-    std::int32_t seatCount = 0;
-    int seatFramesLeft = 0;
-    int repeatFramesLeft = 0;
-    PedHandle lastFound = 0;              // the latest ped the random search yielded
+    // Host answers bent or withheld, each kind's episode in force while its
+    // frames last.
+    MissingHandlers missing;
+    NullKeyText nullText;
+    NonFiniteReading nonFinite;
+    BadSeatCount seats;
+    RepeatedSearch repeat;
     std::vector<PedHandle> released;      // handles the job released, free for reuse
 
     // The player's mischief.

@@ -1,11 +1,14 @@
 #pragma once
 // The chaos host's fault kinds, one row each in kFaultKinds: the name the
 // fault list takes, the default chance per second of game time, a line of
-// help, when in the frame its injector runs and the injector itself. The fault list's parsing,
+// help, when in the frame its injector runs, the injector itself and, for a
+// kind that bends answers, how it bends them and how an episode in force
+// reads in a report. The fault list's parsing,
 // voruvoz-sim's help, the soak's report and the kinds never injected all
 // read the kinds from the table, in its order.
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 struct Chaos;
@@ -58,6 +61,9 @@ struct FaultKindRow {
     // Bends or notes the answer a handler has just given while the job asks;
     // null for a kind that leaves the answers alone.
     void (*bend)(Chaos& chaos, SimWorld& world, const CommandCall& call, NativeCallContext& ctx) = nullptr;
+    // The kind's episode in force in words ("" when none is), for the context
+    // of what the checks find; null for a kind with no lasting answers.
+    std::string (*inForce)(const Chaos& chaos) = nullptr;
 };
 
 extern const std::array<FaultKindRow, kFaultKindCount> kFaultKinds;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "host/natives.h"
 #include "sim/soak/chaos.h"
 #include "sim/world/city_map.h"
@@ -136,6 +138,25 @@ TEST_F(ChaosTest, ANonFiniteFaultBendsOneKindOfReadingForAWhile) {
     GetGroundHeight(at.x, at.y, &value);
     bent += !std::isfinite(value);
     EXPECT_EQ(bent, 1);
+}
+
+// A violation found while answers are bent ends with the episodes in force,
+// in the table's order; episodes whose frames have run out are not named.
+TEST_F(ChaosTest, TheEpisodesInForceAreDescribedInTheTablesOrder) {
+    EXPECT_EQ(describeFaultsInForce(chaos), "");
+    chaos.missing = {{0x00000010, 0x0000ab00}, 3};
+    chaos.nullText.framesLeft = 1;
+    chaos.nonFinite = {native_hash::GetVehicleSpeed, -INFINITY, 2};
+    chaos.seats = {-1, 4};
+    chaos.repeat.framesLeft = 5;
+    EXPECT_EQ(describeFaultsInForce(chaos),
+              fmt::format("no handler for 0x00000010 0x0000ab00; no key text; {:#010x} answers -inf; "
+                          "-1 passenger seats; the ped search repeats",
+                          native_hash::GetVehicleSpeed));
+    chaos.missing.framesLeft = 0;
+    chaos.nonFinite.framesLeft = 0;
+    chaos.repeat.framesLeft = 0;
+    EXPECT_EQ(describeFaultsInForce(chaos), "no key text; -1 passenger seats");
 }
 
 TEST_F(ChaosTest, TheRepeatingSearchYieldsTheSamePedAgain) {
