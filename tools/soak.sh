@@ -9,9 +9,10 @@
 # violation, a stall or, with --require-every-fault, a kind never injected,
 # 2 on a bad command line).
 #
-#   bash tools/soak.sh [--dll] [--build 1070|1080] [--no-build] [SOAK OPTIONS]
+#   bash tools/soak.sh [--dll] [--build B] [--no-build] [SOAK OPTIONS]
 #     --dll        the DLL under Wine (default: natively linked)
-#     --build B    the replacement host's build for --dll (default 1080)
+#     --build B    the game build the replacement host is for --dll, one of
+#                  the supported builds (1070 or 1080; default 1080)
 #     --no-build   run what is built, as the test command does
 #   SOAK OPTIONS, as voruvoz-sim --help lists them:
 #     --seed S  --fares N  --fps 20|30|60|144  --faults LIST
@@ -24,7 +25,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 fail_usage() {
-  echo "soak: $* (usage: bash tools/soak.sh [--dll] [--build 1070|1080] [--no-build] [soak options])" >&2
+  echo "soak: $* (usage: bash tools/soak.sh [--dll] [--build B] [--no-build] [soak options])" >&2
   exit 2
 }
 dll=0 build=1080 make=1
@@ -33,7 +34,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --dll) dll=1; shift ;;
     --build)
-      [ $# -ge 2 ] && [[ $2 =~ ^(1070|1080)$ ]] || fail_usage "--build takes 1070 or 1080"
+      [ $# -ge 2 ] && [[ $2 =~ ^[0-9]{1,8}$ ]] || fail_usage "--build takes a build number, such as 1080"
       build=$2; shift 2 ;;
     --no-build) make=0; shift ;;
     --help|-h) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
@@ -58,6 +59,9 @@ if [ "$make" -eq 1 ]; then
   cmake --preset plugin >/dev/null
   cmake --build build/plugin -j2 --target voruvoz "voruvoz-testhost-$build"
 fi
+# A build the replacement host is not made for, or that is not supported,
+# is refused by the program itself with the builds it knows.
+[ -f "dist/testhost-$build.exe" ] || { echo "soak: no replacement host for build $build in dist/" >&2; exit 2; }
 bash tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build/plugin/wine-prefix.log 2>&1 || {
   echo "soak: the Wine prefix could not be made:" >&2
   cat build/plugin/wine-prefix.log >&2
