@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# One version everywhere: every tool's --version and the CHANGELOG's newest
-# release (below the changes not released yet, if any) say the build's version.
-#   versions.sh <version> <CHANGELOG.md> <tool>...
+# One version everywhere: every tool's --version, the CHANGELOG's newest
+# release (below the changes not released yet, if any) and the archive the
+# README names say the build's version.
+#   versions.sh <version> <CHANGELOG.md> <README.md> <tool>...
 set -uo pipefail
-version=$1 changelog=$2
-shift 2
+version=$1 changelog=$2 readme=$3
+shift 3
 passed=0 failed=0
 check() {
   if [ "$2" = "$3" ]; then
@@ -20,5 +21,7 @@ for tool in "$@"; do
 done
 top=$(grep '^## \[' "$changelog" | grep -v -m1 '^## \[Unreleased\]' | sed 's/^## \[\([^]]*\)\].*/\1/')
 check "the CHANGELOG's newest release" "$top" "$version"
+archives=$(grep -o 'voruvoz-[0-9][0-9.]*-win32\.zip' "$readme" | sort -u | paste -sd ' ')
+check "the archives the README names" "$archives" "voruvoz-$version-win32.zip"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
