@@ -77,7 +77,7 @@ trap 'rm -f "$log"' EXIT
   cd dist && exec "$wine" "testhost-$build.exe" soak ${soak_options[@]+"${soak_options[@]}"}
 ) >"$log" 2>&1 &
 soak=$!
-tail --pid="$soak" -n +1 -f "$log" | tr -d '\r'
+tail --pid="$soak" -n +1 -f "$log" | sed -u 's/\r//g'
 status=0
 wait "$soak" || status=$?
 exit "$status"
