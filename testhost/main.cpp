@@ -41,6 +41,11 @@
 // run and checked in site_pass.cpp, what the plug-in may touch of the host
 // is checked in image_checks.cpp, and the other modules come from
 // other_mods.cpp; this file sets the scene and runs them in order.
+//
+// Index
+//   [SECTION] The scene, the raises and the nested sites
+//   [SECTION] The run's steps: the build, the load, the frames, the checks after
+//   [SECTION] The commands
 #include <windows.h>
 
 #include <cmath>

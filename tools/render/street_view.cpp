@@ -1,3 +1,10 @@
+// The street view: the city around the taxi, drawn in the taxi's frame.
+//
+// Index
+//   [SECTION] Sizes and the view's frame
+//   [SECTION] The city: streets, areas, routes
+//   [SECTION] Who is in it: peds, markers, the taxi
+//   [SECTION] The view from outside
 #include "tools/render/street_view.h"
 
 #include <algorithm>
@@ -8,6 +15,8 @@
 #include "tools/render/world_palette.h"
 
 namespace {
+
+// [SECTION] Sizes and the view's frame
 
 // The street in metres: vehicles drive on its line, pedestrians stand on the
 // pavements beside it.
@@ -61,6 +70,8 @@ void enterLocalSpace(cairo_t* cr, const StreetView& view, MapPoint at, double he
     cairo_matrix_init(&m, s * c, -s * n, -s * n, -s * c, p.x, p.y);
     cairo_transform(cr, &m);
 }
+
+// [SECTION] The city: streets, areas, routes
 
 void drawStreets(cairo_t* cr, const CityScene& city, const StreetView& view) {
     const double s = view.pixelsPerMetre;
@@ -153,6 +164,8 @@ void drawRoutes(cairo_t* cr, const StreetView& view, const std::vector<MarkerRou
         cairo_stroke(cr);
     }
 }
+
+// [SECTION] Who is in it: peds, markers, the taxi
 
 void drawFigure(cairo_t* cr, MapPoint at, double heading, Rgb colour, double radius, double outline, double ui) {
     cairo_arc(cr, at.x, at.y, radius * ui, 0, 2 * std::numbers::pi);
@@ -312,6 +325,8 @@ void drawTaxi(cairo_t* cr, const TraceWorld& world, const StreetView& view) {
 }
 
 }  // namespace
+
+// [SECTION] The view from outside
 
 std::optional<StreetView> streetViewOf(const TraceWorld& world, ScreenSize size) {
     const auto centre = viewCentre(world);
