@@ -3,6 +3,11 @@
 # README, the changelog and docs/*.md names a file or folder of the tree,
 # and every #anchor names a heading of the document it points into (as
 # GitHub makes anchors: lower case, punctuation dropped, spaces as hyphens).
+# Every path in backquotes there that names a file (with an extension) or a
+# folder (ending in /) is in the tree, from its root, the page's own folder
+# or, for a test, tests/ (what builds and runs make, under build/, dist/ and
+# out/, and patterns such as <name> are left out), so that a recipe cannot
+# name a file that has moved.
 # The players' README.txt (docs/player-readme.txt) stays plain ASCII with
 # Unix line endings and lines under 80 characters, and the README's preview
 # and still picture under docs/media take at most 2 MB together.
@@ -54,6 +59,20 @@ for doc in "${docs[@]}"; do
   done < <(grep -no '\]([^)[:space:]]*)' "$doc" | sed 's/:\](/:/; s/)$//')
 done
 
+paths=0
+for doc in "${docs[@]}"; do
+  dir=$(dirname "$doc")
+  while IFS=: read -r line path; do
+    case "$path" in
+      *'<'* | build/* | dist/* | out/* | /*) continue ;;
+    esac
+    paths=$((paths + 1))
+    [ -e "$path" ] || [ -e "$dir/$path" ] || [ -e "tests/$path" ] ||
+      fail "$doc:$line: \`$path\` names nothing in the tree"
+  done < <(grep -no '`[A-Za-z0-9_./<>-]*/[A-Za-z0-9_.<>-]*`' "$doc" | tr -d '`' |
+           grep -E '(/|\.(h|cpp|sh|md|txt|cmake|json|awk|py|in|png|gif|ld))$' || true)
+done
+
 player=docs/player-readme.txt
 if [ ! -f "$player" ]; then
   fail "$player: missing"
@@ -81,4 +100,4 @@ if [ "$failures" -gt 0 ]; then
   echo "check_docs: $failures problem(s)"
   exit 1
 fi
-echo "check_docs: the $links links resolve; $player is plain ASCII with short lines; docs/media takes $((media_bytes / 1024)) KB"
+echo "check_docs: the $links links resolve, the $paths paths named exist; $player is plain ASCII with short lines; docs/media takes $((media_bytes / 1024)) KB"
