@@ -133,90 +133,116 @@ StreetGraph buildStreetGraph(const std::vector<TraceStreet>& streets) {
     return graph;
 }
 
-std::vector<MapPoint> streetRoute(const StreetGraph& graph, MapPoint from, MapPoint to) {
-    if (graph.streets.empty()) return {};
-    const Snap start = nearestStreetPoint(graph, from);
-    const Snap end = nearestStreetPoint(graph, to);
-    const double startLength = streetLength(graph.streets[static_cast<std::size_t>(start.street)]);
-    const double endLength = streetLength(graph.streets[static_cast<std::size_t>(end.street)]);
+namespace {
 
-    // Dijkstra over (node, the street it was reached along), so that a turn
-    // can cost extra.
-    const double infinity = std::numeric_limits<double>::infinity();
-    std::vector<double> cost(static_cast<std::size_t>(graph.stateCount), infinity);
-    std::vector<int> previous(static_cast<std::size_t>(graph.stateCount), -1);
-    std::vector<int> stateNode(static_cast<std::size_t>(graph.stateCount), 0);
-    std::vector<int> stateStreet(static_cast<std::size_t>(graph.stateCount), 0);
+// Dijkstra over (node, the street it was reached along), so that a turn can
+// cost extra: each state's cost so far and the state it was reached from.
+struct RouteSearch {
+    std::vector<double> cost;
+    std::vector<int> previous;
+    std::vector<int> stateNode;
+    std::vector<int> stateStreet;
+    using Entry = std::pair<double, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    double best = std::numeric_limits<double>::infinity();  // the whole route's cost, once one is found
+    int bestState = -1;                                     // the state the best route leaves the graph at
+
+    // Reaches `state` at cost `c` from `from`, if that is cheaper than before.
+    void reach(int state, double c, int from) {
+        if (c >= cost[static_cast<std::size_t>(state)]) return;
+        cost[static_cast<std::size_t>(state)] = c;
+        previous[static_cast<std::size_t>(state)] = from;
+        open.push({c, state});
+    }
+};
+
+RouteSearch startSearch(const StreetGraph& graph) {
+    RouteSearch search;
+    const auto states = static_cast<std::size_t>(graph.stateCount);
+    search.cost.assign(states, std::numeric_limits<double>::infinity());
+    search.previous.assign(states, -1);
+    search.stateNode.assign(states, 0);
+    search.stateStreet.assign(states, 0);
     for (std::size_t node = 0; node < graph.nodes.size(); ++node) {
         for (std::size_t k = 0; k < graph.nodeStreets[node].size(); ++k) {
             const std::size_t state = static_cast<std::size_t>(graph.firstState[node]) + k;
-            stateNode[state] = static_cast<int>(node);
-            stateStreet[state] = graph.nodeStreets[node][k];
+            search.stateNode[state] = static_cast<int>(node);
+            search.stateStreet[state] = graph.nodeStreets[node][k];
         }
     }
-    using Entry = std::pair<double, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-    auto seed = [&](int state, double c) {
-        if (c < cost[static_cast<std::size_t>(state)]) {
-            cost[static_cast<std::size_t>(state)] = c;
-            open.push({c, state});
-        }
-    };
+    return search;
+}
+
+// The crossings around the start, at the cost of driving to them.
+void seedStart(RouteSearch& search, const StreetGraph& graph, const Snap& start) {
+    const double startLength = streetLength(graph.streets[static_cast<std::size_t>(start.street)]);
     for (const auto& stop : stopsAround(graph, start)) {
         const double c = std::fabs(stop.along - start.along) * startLength;
         if (c < kSamePlace) {
             // Starting on a crossing: setting off along any of its streets is no turn.
             for (const int street : graph.nodeStreets[static_cast<std::size_t>(stop.node)]) {
-                seed(stateOf(graph, stop.node, street), c);
+                search.reach(stateOf(graph, stop.node, street), c, -1);
             }
         } else {
-            seed(stateOf(graph, stop.node, start.street), c);
+            search.reach(stateOf(graph, stop.node, start.street), c, -1);
         }
     }
+}
+
+// Both on one street with no crossing between them: straight along it.
+void tryOneStreet(RouteSearch& search, const StreetGraph& graph, const Snap& start, const Snap& end) {
+    if (start.street != end.street) return;
+    const auto [low, high] = std::minmax(start.along, end.along);
+    const auto& stops = graph.streetStops[static_cast<std::size_t>(start.street)];
+    const bool crossingBetween = std::any_of(stops.begin(), stops.end(), [&](const StreetGraph::Stop& stop) {
+        return stop.along > low && stop.along < high;
+    });
+    if (!crossingBetween) search.best = (high - low) * streetLength(graph.streets[static_cast<std::size_t>(start.street)]);
+}
+
+// Expands the cheapest states until none can beat the best route to `end`.
+void searchTo(RouteSearch& search, const StreetGraph& graph, const Snap& end) {
+    const double endLength = streetLength(graph.streets[static_cast<std::size_t>(end.street)]);
     const auto endStops = stopsAround(graph, end);
-    // Both on one street with no crossing between them: straight along it.
-    double best = infinity;
-    int bestState = -1;
-    if (start.street == end.street) {
-        const auto [low, high] = std::minmax(start.along, end.along);
-        const auto& stops = graph.streetStops[static_cast<std::size_t>(start.street)];
-        const bool crossingBetween = std::any_of(stops.begin(), stops.end(), [&](const StreetGraph::Stop& stop) {
-            return stop.along > low && stop.along < high;
-        });
-        if (!crossingBetween) best = (high - low) * startLength;
-    }
-    while (!open.empty()) {
-        const auto [c, state] = open.top();
-        open.pop();
-        if (c > cost[static_cast<std::size_t>(state)] || c >= best) continue;
-        const int node = stateNode[static_cast<std::size_t>(state)];
-        const int street = stateStreet[static_cast<std::size_t>(state)];
+    while (!search.open.empty()) {
+        const auto [c, state] = search.open.top();
+        search.open.pop();
+        if (c > search.cost[static_cast<std::size_t>(state)] || c >= search.best) continue;
+        const int node = search.stateNode[static_cast<std::size_t>(state)];
+        const int street = search.stateStreet[static_cast<std::size_t>(state)];
         for (const auto& stop : endStops) {
             if (stop.node != node) continue;
             // Ending on a crossing is reaching it along any of its streets.
             const double rest = std::fabs(stop.along - end.along) * endLength;
             const double total = c + (street != end.street && rest >= kSamePlace ? kTurnMetres : 0.0) + rest;
-            if (total < best) {
-                best = total;
-                bestState = state;
+            if (total < search.best) {
+                search.best = total;
+                search.bestState = state;
             }
         }
         for (const StreetGraph::Edge& edge : graph.edges[static_cast<std::size_t>(node)]) {
-            const int next = stateOf(graph, edge.to, edge.street);
-            const double nc = c + edge.length + (edge.street != street ? kTurnMetres : 0.0);
-            if (nc < cost[static_cast<std::size_t>(next)]) {
-                cost[static_cast<std::size_t>(next)] = nc;
-                previous[static_cast<std::size_t>(next)] = state;
-                open.push({nc, next});
-            }
+            search.reach(stateOf(graph, edge.to, edge.street), c + edge.length + (edge.street != street ? kTurnMetres : 0.0),
+                         state);
         }
     }
+}
 
-    if (best == infinity) return {};  // the streets do not connect them
+}  // namespace
+
+std::vector<MapPoint> streetRoute(const StreetGraph& graph, MapPoint from, MapPoint to) {
+    if (graph.streets.empty()) return {};
+    const Snap start = nearestStreetPoint(graph, from);
+    const Snap end = nearestStreetPoint(graph, to);
+    RouteSearch search = startSearch(graph);
+    seedStart(search, graph, start);
+    tryOneStreet(search, graph, start, end);
+    searchTo(search, graph, end);
+    if (search.best == std::numeric_limits<double>::infinity()) return {};  // the streets do not connect them
+
     std::vector<MapPoint> route = {from, start.point};
     std::vector<MapPoint> crossings;
-    for (int state = bestState; state != -1; state = previous[static_cast<std::size_t>(state)]) {
-        crossings.push_back(graph.nodes[static_cast<std::size_t>(stateNode[static_cast<std::size_t>(state)])]);
+    for (int state = search.bestState; state != -1; state = search.previous[static_cast<std::size_t>(state)]) {
+        crossings.push_back(graph.nodes[static_cast<std::size_t>(search.stateNode[static_cast<std::size_t>(state)])]);
     }
     route.insert(route.end(), crossings.rbegin(), crossings.rend());
     route.push_back(end.point);
