@@ -65,21 +65,12 @@ std::optional<MiniMapPlace> miniMapPlace(const TraceMap& map, ScreenSize size) {
     return MiniMapPlace{kMargin * ui, size.height - kMargin * ui - height, width, height};
 }
 
-void drawMiniMap(cairo_t* cr, const CityScene& city, const TraceWorld& world, const StreetView& view,
-                 const std::vector<MarkerRoute>& routes) {
-    const auto place = miniMapPlace(city.map, view.size);
-    if (!place) return;
-    const MapProjection project{mapBounds(city.map), *place};
-    const double ui = uiScale(view.size);
-    cairo_save(cr);
-    cairo_rectangle(cr, place->x, place->y, place->width, place->height);
-    setRgb(cr, kBackground, kBackgroundAlpha);
-    cairo_fill_preserve(cr);
-    cairo_clip(cr);
+namespace {
 
-    // The areas, the one the street view is in lit.
+// The areas, the one the street view is in lit, and the streets.
+void drawCity(cairo_t* cr, const TraceMap& map, const StreetView& view, const MapProjection& project, double ui) {
     cairo_set_line_width(cr, 0.8 * ui);
-    for (const TraceArea& area : city.map.areas) {
+    for (const TraceArea& area : map.areas) {
         const MapPoint a = project(area.minX, area.minY);
         const MapPoint b = project(area.maxX, area.maxY);
         cairo_rectangle(cr, a.x, b.y, b.x - a.x, a.y - b.y);
@@ -92,14 +83,18 @@ void drawMiniMap(cairo_t* cr, const CityScene& city, const TraceWorld& world, co
     }
     setRgb(cr, palette::kPavement, 0.55);
     cairo_set_line_width(cr, 0.7 * ui);
-    for (const TraceStreet& street : city.map.streets) {
+    for (const TraceStreet& street : map.streets) {
         const MapPoint a = project(street.x1, street.y1);
         const MapPoint b = project(street.x2, street.y2);
         cairo_move_to(cr, a.x, a.y);
         cairo_line_to(cr, b.x, b.y);
     }
     cairo_stroke(cr);
+}
 
+// The markers' routes, then the markers.
+void drawMarkersAndRoutes(cairo_t* cr, const TraceWorld& world, const std::vector<MarkerRoute>& routes,
+                          const MapProjection& project, double ui) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, 2.4 * ui);
     for (const MarkerRoute& route : routes) {
@@ -123,8 +118,10 @@ void drawMiniMap(cairo_t* cr, const CityScene& city, const TraceWorld& world, co
         cairo_set_line_width(cr, 1.0 * ui);
         cairo_stroke(cr);
     }
+}
 
-    // The ground the street view shows.
+// The ground the street view shows, as a frame.
+void drawViewFrame(cairo_t* cr, const StreetView& view, const MapProjection& project, double ui) {
     const ViewBounds shown = viewBounds(view);
     const MapPoint a = project(shown.minX, shown.minY);
     const MapPoint b = project(shown.maxX, shown.maxY);
@@ -132,13 +129,16 @@ void drawMiniMap(cairo_t* cr, const CityScene& city, const TraceWorld& world, co
     cairo_set_line_width(cr, 1.0 * ui);
     cairo_rectangle(cr, a.x, b.y, b.x - a.x, a.y - b.y);
     cairo_stroke(cr);
+}
 
-    const TraceTaxi* taxi = world.taxi ? &*world.taxi : nullptr;
-    if (taxi != nullptr) {
-        const MapPoint p = project(taxi->x, taxi->y);
+// The taxi as an arrow along its heading, and the player on foot as a dot.
+void drawTaxiAndPlayer(cairo_t* cr, const TraceWorld& world, const MapProjection& project, double ui) {
+    if (world.taxi) {
+        const TraceTaxi& taxi = *world.taxi;
+        const MapPoint p = project(taxi.x, taxi.y);
         cairo_save(cr);
         cairo_translate(cr, p.x, p.y);
-        cairo_rotate(cr, -taxi->heading * std::numbers::pi / 180.0);
+        cairo_rotate(cr, -taxi.heading * std::numbers::pi / 180.0);
         const double s = kArrow * ui;
         cairo_move_to(cr, 0, -s);
         cairo_line_to(cr, 0.7 * s, 0.75 * s);
@@ -146,7 +146,7 @@ void drawMiniMap(cairo_t* cr, const CityScene& city, const TraceWorld& world, co
         cairo_line_to(cr, -0.7 * s, 0.75 * s);
         cairo_close_path(cr);
         cairo_restore(cr);
-        setRgb(cr, taxi->wrecked ? palette::kWreck : palette::kTaxi);
+        setRgb(cr, taxi.wrecked ? palette::kWreck : palette::kTaxi);
         cairo_fill_preserve(cr);
         setRgb(cr, palette::kOutline);
         cairo_set_line_width(cr, 1.0 * ui);
@@ -158,6 +158,25 @@ void drawMiniMap(cairo_t* cr, const CityScene& city, const TraceWorld& world, co
         setRgb(cr, palette::kPlayer);
         cairo_fill(cr);
     }
+}
+
+}  // namespace
+
+void drawMiniMap(cairo_t* cr, const CityScene& city, const TraceWorld& world, const StreetView& view,
+                 const std::vector<MarkerRoute>& routes) {
+    const auto place = miniMapPlace(city.map, view.size);
+    if (!place) return;
+    const MapProjection project{mapBounds(city.map), *place};
+    const double ui = uiScale(view.size);
+    cairo_save(cr);
+    cairo_rectangle(cr, place->x, place->y, place->width, place->height);
+    setRgb(cr, kBackground, kBackgroundAlpha);
+    cairo_fill_preserve(cr);
+    cairo_clip(cr);
+    drawCity(cr, city.map, view, project, ui);
+    drawMarkersAndRoutes(cr, world, routes, project, ui);
+    drawViewFrame(cr, view, project, ui);
+    drawTaxiAndPlayer(cr, world, project, ui);
     cairo_restore(cr);
     cairo_rectangle(cr, place->x, place->y, place->width, place->height);
     setRgb(cr, palette::kAreaBorder, 0.8);
