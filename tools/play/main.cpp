@@ -166,8 +166,10 @@ bool playFrame(Play& play) {
     return true;
 }
 
-int run(const Options& options) {
-    Play play;
+// Starts the game and opens the window; the first frame brings the city's
+// map, which is made ready and drawn (loading the fonts) before the clock
+// starts. Returns the exit status so far: 0 to play on.
+int startPlay(Play& play, Window& window, const Options& options) {
     std::vector<std::string> arguments = {"play", "--seed", std::to_string(options.seed)};
     if (options.chaos) arguments.push_back("--chaos");
     if (!options.tracePath.empty()) arguments.insert(arguments.end(), {"--trace", options.tracePath});
@@ -179,69 +181,90 @@ int run(const Options& options) {
     }
     play.stream.in = play.game.frames.get();
     play.stream.keepEveryPlayed = false;
-    Window window;
     const std::string title = "voruvoz-play: the taxi job, seed " + std::to_string(options.seed) +
                               (options.chaos ? ", with chaos" : "");
-    const bool opened = openWindow(window, title);
-    if (!opened) std::fprintf(stderr, "voruvoz-play: cannot open a window: %s\n", SDL_GetError());
-    int status = 0;
-    // The first frame brings the city's map; it is made ready and the first
-    // frame drawn (which loads the fonts) before the clock starts.
-    if (opened && (!readTraceHead(play.stream) || !playFrame(play))) {
+    if (!openWindow(window, title)) {
+        std::fprintf(stderr, "voruvoz-play: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (!readTraceHead(play.stream) || !playFrame(play)) {
         std::fprintf(stderr, "voruvoz-play: the game did not start%s%s\n", play.stream.error.empty() ? "" : ": ",
                      play.stream.error.c_str());
-        status = 1;
+        return 1;
     }
-    if (opened && status == 0 && drawFrame(window, *play.city, play.stream.trace.played.back(), false)) show(window);
+    if (drawFrame(window, *play.city, play.stream.trace.played.back(), false)) show(window);
+    return 0;
+}
 
-    BenchKeys bench;
-    const bool benching = options.benchSeconds > 0.0;
-    play.measuring = benching;
-    if (opened && status == 0 && benching) {
-        startBenchKeys(bench, options.benchSeconds);
+// Paused: the last frame with the pause notice, drawn once and again when
+// uncovered; events are waited for, not polled.
+void waitWhilePaused(Play& play, Window& window, bool& shownPaused) {
+    if (!shownPaused && !play.stream.trace.played.empty() && play.city) {
+        if (drawFrame(window, *play.city, play.stream.trace.played.back(), true)) show(window);
     }
+    shownPaused = true;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kPausedWaitMs) == 0) return;
+    handleEvent(play, event);
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) shownPaused = false;
+}
+
+// Draws the frame just played, unless the window is behind and skips it.
+void drawPlayedFrame(Play& play, Window& window) {
+    if (!drawThisFrame(play.clock, secondsNow())) return;
+    const double drawStarted = secondsNow();
+    if (!drawFrame(window, *play.city, play.stream.trace.played.back(), false)) return;
+    const double drawn = secondsNow();
+    show(window);
+    if (play.measuring) {
+        const double shownAt = secondsNow();
+        play.figures.drawing.push_back(drawn - drawStarted);
+        play.figures.showing.push_back(shownAt - drawn);
+        noteFrameShown(play.figures, shownAt, SDL_GetTicks64());
+    }
+}
+
+// Plays frames on the clock until the window closes, the bench's time is up
+// or the game stops (status 1).
+int playUntilClosed(Play& play, Window& window, double benchSeconds) {
     const double started = secondsNow();
     startClock(play.clock, started);
     bool shownPaused = false;
-    while (opened && status == 0 && !play.closing) {
-        if (benching && secondsNow() - started >= options.benchSeconds) break;
-        SDL_Event event;
+    while (!play.closing) {
+        if (benchSeconds > 0.0 && secondsNow() - started >= benchSeconds) break;
         if (play.paused) {
-            if (!shownPaused && !play.stream.trace.played.empty() && play.city) {
-                if (drawFrame(window, *play.city, play.stream.trace.played.back(), true)) show(window);
-            }
-            shownPaused = true;
-            if (SDL_WaitEventTimeout(&event, kPausedWaitMs) == 0) continue;
-            handleEvent(play, event);
-            // Shown again when uncovered.
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) shownPaused = false;
+            waitWhilePaused(play, window, shownPaused);
             continue;
         }
         shownPaused = false;
         if (const double wait = secondsUntilDue(play.clock, secondsNow()); wait > 0.0) {
             std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
+        SDL_Event event;
         while (SDL_PollEvent(&event) != 0) handleEvent(play, event);
         if (play.closing || play.paused) continue;
         if (!playFrame(play)) {
             std::fprintf(stderr, "voruvoz-play: the game stopped%s%s\n", play.stream.error.empty() ? "" : ": ",
                          play.stream.error.c_str());
-            status = 1;
-            break;
+            return 1;
         }
         framePlayed(play.clock, secondsNow());
-        if (!drawThisFrame(play.clock, secondsNow())) continue;
-        const double drawStarted = secondsNow();
-        if (!drawFrame(window, *play.city, play.stream.trace.played.back(), false)) continue;
-        const double drawn = secondsNow();
-        show(window);
-        if (play.measuring) {
-            const double shownAt = secondsNow();
-            play.figures.drawing.push_back(drawn - drawStarted);
-            play.figures.showing.push_back(shownAt - drawn);
-            noteFrameShown(play.figures, shownAt, SDL_GetTicks64());
-        }
+        drawPlayedFrame(play, window);
     }
+    return 0;
+}
+
+int run(const Options& options) {
+    Play play;
+    Window window;
+    int status = startPlay(play, window, options);
+    const bool opened = window.window != nullptr;
+    BenchKeys bench;
+    const bool benching = options.benchSeconds > 0.0;
+    play.measuring = benching;
+    if (status == 0 && benching) startBenchKeys(bench, options.benchSeconds);
+    const double started = secondsNow();
+    if (status == 0) status = playUntilClosed(play, window, options.benchSeconds);
     stopBenchKeys(bench);
     play.figures.seconds = secondsNow() - started;
     const int gameStatus = stopGame(play.game);
