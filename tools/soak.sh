@@ -74,7 +74,7 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 (
   . tests/windows/wine_env.sh "$prefix"
-  cd dist && exec "$wine" "testhost-$build.exe" soak ${soak_options[@]+"${soak_options[@]}"}
+  exec "$wine" "dist/testhost-$build.exe" soak ${soak_options[@]+"${soak_options[@]}"}
 ) >"$log" 2>&1 &
 soak=$!
 tail --pid="$soak" -n +1 -f "$log" | sed -u 's/\r//g'
