@@ -3,6 +3,13 @@
 #include <charconv>
 #include <string_view>
 
+bool parseWholeNumber(std::string_view name, std::string_view text, std::uint32_t& number, std::string& error) {
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (failure == std::errc{} && end == text.data() + text.size()) return true;
+    error = std::string(name) + " takes a whole number from 0 to 4294967295, not '" + std::string(text) + "'";
+    return false;
+}
+
 bool parseDayOptions(int argc, char** argv, DayOptions& options, std::string& error) {
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -27,11 +34,7 @@ bool parseDayOptions(int argc, char** argv, DayOptions& options, std::string& er
             if (!parseFrameRate(value, options.fps, error)) return false;
             continue;
         }
-        const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), options.seed);
-        if (failure != std::errc{} || end != value.data() + value.size()) {
-            error = "--seed takes a whole number from 0 to 4294967295, not '" + std::string(value) + "'";
-            return false;
-        }
+        if (!parseWholeNumber(arg, value, options.seed, error)) return false;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 //   [--seed S] [--fps N] [--hitches] [--trace FILE] [--frame-times]
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "sim/world/frame_clock.h"
 
@@ -20,4 +21,9 @@ struct DayOptions {
 
 // Reads the options after the command word. On a word it cannot take it
 // returns false with `error` set to one sentence saying what is wrong.
+// The whole number `text` given to option `name`; false with `error` filled
+// when it is not one from 0 to 4294967295. The soak's options read theirs
+// the same way.
+bool parseWholeNumber(std::string_view name, std::string_view text, std::uint32_t& number, std::string& error);
+
 bool parseDayOptions(int argc, char** argv, DayOptions& options, std::string& error);

@@ -1,20 +1,10 @@
 #include "sim/soak/soak_options.h"
 
-#include <charconv>
 #include <string_view>
 
 #include <fmt/format.h>
 
-namespace {
-
-bool wholeNumber(std::string_view name, std::string_view text, std::uint32_t& number, std::string& error) {
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (failure == std::errc{} && end == text.data() + text.size()) return true;
-    error = fmt::format("{} takes a whole number from 0 to 4294967295, not '{}'", name, text);
-    return false;
-}
-
-}  // namespace
+#include "sim/play/day_options.h"
 
 bool parseSoakOptions(int argc, char** argv, SoakOptions& options, std::string& error) {
     for (int i = 0; i < argc; ++i) {
@@ -32,8 +22,8 @@ bool parseSoakOptions(int argc, char** argv, SoakOptions& options, std::string& 
             return false;
         }
         const std::string_view value = argv[++i];
-        if (arg == "--seed" && !wholeNumber(arg, value, options.seed, error)) return false;
-        if (arg == "--fares" && !wholeNumber(arg, value, options.fares, error)) return false;
+        if (arg == "--seed" && !parseWholeNumber(arg, value, options.seed, error)) return false;
+        if (arg == "--fares" && !parseWholeNumber(arg, value, options.fares, error)) return false;
         if (arg == "--fps" && !parseFrameRate(value, options.fps, error)) return false;
         if (arg == "--faults") {
             std::optional<ChaosSettings> faults = parseFaults(value, error);
@@ -46,7 +36,7 @@ bool parseSoakOptions(int argc, char** argv, SoakOptions& options, std::string& 
         }
         if (arg == "--trace-fare") {
             std::uint32_t fare = 0;
-            if (!wholeNumber(arg, value, fare, error)) return false;
+            if (!parseWholeNumber(arg, value, fare, error)) return false;
             if (i + 1 >= argc) {
                 error = "--trace-fare needs a file after the fare";
                 return false;
