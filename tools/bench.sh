@@ -44,7 +44,7 @@ wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 prefix=$PWD/build/plugin/wine-prefix
 mkdir -p build/plugin
-bash tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build/plugin/wine-prefix.log 2>&1 &
+bash proofs/tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build/plugin/wine-prefix.log 2>&1 &
 prefix_job=$!
 
 cmake --preset native >/dev/null
@@ -72,7 +72,7 @@ echo "   playing; minutes where Wine runs under qemu"
 # Through a file, not a pipe: Wine's background processes inherit the output
 # and may outlive the program.
 (
-  . tests/windows/wine_env.sh "$prefix"
+  . proofs/tests/windows/wine_env.sh "$prefix"
   cd dist && "$wine" testhost-1080.exe day --frame-times "$@"
 ) >"$wine_log" 2>&1 || status=$?
 day_end "$wine_log"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The tests' line and branch coverage of the job (taxi/), the HUD (hud/) and
-# the portable binding (host/): installs what is missing, builds the
+# The tests' line and branch coverage of the job (product/taxi/), the HUD (product/hud/) and
+# the portable binding (product/host/): installs what is missing, builds the
 # `coverage` configuration (the native build at -O0 with gcov's counters, in
 # build/coverage), runs the native tests in it but the benchmark's budgets
 # and the layout checks, with the replay of every fuzz corpus
@@ -9,8 +9,8 @@
 # every file to build/coverage/html/index.html.
 #
 # Branches to an exception handler and branches gcovr finds on lines without
-# code are left out. host/win/ is Windows-only and not in the native build:
-# the figures for host/ are those of what the native build compiles of it.
+# code are left out. product/host/win/ is Windows-only and not in the native build:
+# the figures for product/host/ are those of what the native build compiles of it.
 #
 #   bash tools/coverage.sh [--help]
 set -euo pipefail
@@ -25,7 +25,7 @@ esac
 
 readonly build=build/coverage
 readonly report=$build/html/index.html
-readonly measured='(taxi|hud|host)/'
+readonly measured='product/(taxi|hud|host)/'
 
 bash tools/setup.sh
 # Counts from an earlier run would add up with this one's, and those of an

@@ -15,7 +15,7 @@ def percent(covered, total):
 
 
 def row(name, lines, branches):
-    return (f"{name:<32} {lines[0]:>5} / {lines[1]:<5} {percent(*lines)}"
+    return (f"{name:<40} {lines[0]:>5} / {lines[1]:<5} {percent(*lines)}"
             f"   {branches[0]:>4} / {branches[1]:<4} {percent(*branches)}")
 
 
@@ -34,12 +34,12 @@ def add(a, b):
 def main(report_path):
     with open(report_path, encoding="utf-8") as report:
         sources = sorted(json.load(report)["files"], key=lambda source: source["file"])
-    print(f"{'file':<32} {'lines':^21}   {'branches':^19}")
+    print(f"{'file':<40} {'lines':^21}   {'branches':^19}")
     folders = {}
     for source in sources:
         lines, branches = counts(source)
         print(row(source["file"], lines, branches))
-        folder = source["file"].split("/")[0] + "/"
+        folder = "/".join(source["file"].split("/")[:2]) + "/"  # the wing and its folder
         folders[folder] = tuple(map(add, folders.get(folder, ((0, 0), (0, 0))), (lines, branches)))
     print()
     everything = ((0, 0), (0, 0))

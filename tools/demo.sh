@@ -85,13 +85,13 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 prefix=$PWD/build/plugin/wine-prefix
 # The same environment as the tests' Wine runs (qemu's address space, the C
 # locale).
-. tests/windows/wine_env.sh "$prefix"
+. proofs/tests/windows/wine_env.sh "$prefix"
 if [ "$native" -eq 0 ]; then
   mkdir -p build/plugin
   if [ ! -f "$prefix/.voruvoz-ready" ] || [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
     echo "   creating a Wine prefix in build/plugin in the background (once; about half a minute under qemu)"
   fi
-  within 600 bash tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build/plugin/wine-prefix.log 2>&1 &
+  within 600 bash proofs/tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build/plugin/wine-prefix.log 2>&1 &
   prefix_job=$!
 fi
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzing, a job of its own beside the test command: builds the fuzz targets
-# (fuzz/) with clang's libFuzzer under AddressSanitizer and
+# (proofs/fuzz/) with clang's libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the fuzz preset, in build/fuzz), replays each
-# target's corpus (fuzz/corpus/<target>: the seeds and every input that once
+# target's corpus (proofs/fuzz/corpus/<target>: the seeds and every input that once
 # found something), then fuzzes each for a while. Prints executions per
 # second, the coverage reached (edges, features) and the corpus size; on a
 # finding, the input that reproduces it and the one command that replays it.
@@ -21,10 +21,10 @@
 #
 # New inputs that add coverage go to build/fuzz/work/<target>, not to the
 # repository; a finding goes to build/fuzz/findings/<target>. Keep a finding
-# as a regression input by copying it into fuzz/corpus/<target> once fixed.
+# as a regression input by copying it into proofs/fuzz/corpus/<target> once fixed.
 # The hostile host's seeds recorded-day-* are a fare played on the simulated
 # host; when the job's commands change, record them again with
-# build/fuzz/dist/record-hostile-day fuzz/corpus/hostile-host.
+# build/fuzz/dist/record-hostile-day proofs/fuzz/corpus/hostile-host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -97,7 +97,7 @@ found=0
 troubled=0
 for target in "${chosen[@]}"; do
   program=build/fuzz/dist/fuzz-$target
-  corpus=fuzz/corpus/$target
+  corpus=proofs/fuzz/corpus/$target
   work=build/fuzz/work/$target
   findings=build/fuzz/findings/$target
   log=build/fuzz/$target.log

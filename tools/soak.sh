@@ -62,7 +62,7 @@ fi
 # A build the replacement host is not made for, or that is not supported,
 # is refused by the program itself with the builds it knows.
 [ -f "dist/testhost-$build.exe" ] || { echo "soak: no replacement host for build $build in dist/" >&2; exit 2; }
-bash tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build/plugin/wine-prefix.log 2>&1 || {
+bash proofs/tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build/plugin/wine-prefix.log 2>&1 || {
   echo "soak: the Wine prefix could not be made:" >&2
   cat build/plugin/wine-prefix.log >&2
   exit 1
@@ -73,7 +73,7 @@ bash tests/windows/prepare_wine_prefix.sh "$wine" "$wineserver" "$prefix" >build
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 (
-  . tests/windows/wine_env.sh "$prefix"
+  . proofs/tests/windows/wine_env.sh "$prefix"
   exec "$wine" "dist/testhost-$build.exe" soak ${soak_options[@]+"${soak_options[@]}"}
 ) >"$log" 2>&1 &
 soak=$!

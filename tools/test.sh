@@ -157,7 +157,7 @@ watch_lanes() {
 # valgrind...) installs while they build, and the stages that run it wait
 # for it (rest_ok).
 stage "set-up" bash tools/setup.sh --building
-stage "set-up from nothing" bash tests/setup/binfmt_from_nothing.sh .
+stage "set-up from nothing" bash proofs/tests/setup/binfmt_from_nothing.sh .
 (stage "set-up: the rest" bash tools/setup.sh && code=0 || code=$?; echo "$code" >"$logs/rest.status") &
 rest_ok() {
   until [ -f "$logs/rest.status" ]; do sleep 2; done
@@ -204,12 +204,12 @@ windows_lane() {
   rest_ok || return 1
   wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
   wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-  stage "Wine prefix" bash tests/windows/prepare_wine_prefix.sh "$wine64" "$wineserver" "$PWD/build/plugin/wine-prefix" &
+  stage "Wine prefix" bash proofs/tests/windows/prepare_wine_prefix.sh "$wine64" "$wineserver" "$PWD/build/plugin/wine-prefix" &
   prefix=$!
   if build "build: plug-in" plugin; then
     if wait "$prefix"; then
       stage "tests: Wine" ctest --preset plugin -j2 || failed=1
-      stage "soak: voruvoz.dll" bash tests/windows/dll_soaks.sh "$dll_soak_fares" || failed=1
+      stage "soak: voruvoz.dll" bash proofs/tests/windows/dll_soaks.sh "$dll_soak_fares" || failed=1
     else
       failed=1
     fi
@@ -217,7 +217,7 @@ windows_lane() {
     wait "$prefix"
     failed=1
   fi
-  stage "release: reproducible" bash tests/release/reproducible.sh . || failed=1
+  stage "release: reproducible" bash proofs/tests/release/reproducible.sh . || failed=1
   return "$failed"
 }
 
@@ -226,10 +226,10 @@ windows_lane() {
 native_lane() {
   local play failed=0
   build "build: native" native && rest_ok || return 1
-  stage "play: headless" bash tests/play/check_play.sh . &
+  stage "play: headless" bash proofs/tests/play/check_play.sh . &
   play=$!
   stage "tests: native" ctest --preset native -j2 || failed=1
-  stage "demo: native" bash tests/demo/check_native_demo.sh . || failed=1
+  stage "demo: native" bash proofs/tests/demo/check_native_demo.sh . || failed=1
   wait "$play" || failed=1
   return "$failed"
 }

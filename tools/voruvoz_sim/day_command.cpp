@@ -8,8 +8,8 @@
 #include "sim/play/day_script.h"
 #include "sim/session/job_session.h"
 #include "sim/world/world.h"
-#include "tools/voruvoz_sim/commands.h"
-#include "tools/voruvoz_sim/options.h"
+#include "voruvoz_sim/commands.h"
+#include "voruvoz_sim/options.h"
 #include "trace/draw_trace.h"
 
 int runDayCommand(int argc, char** argv) {

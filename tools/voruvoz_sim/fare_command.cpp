@@ -10,8 +10,8 @@
 #include "sim/world/models.h"
 #include "sim/world/world.h"
 #include "sim/world/world_helpers.h"
-#include "tools/voruvoz_sim/commands.h"
-#include "tools/voruvoz_sim/options.h"
+#include "voruvoz_sim/commands.h"
+#include "voruvoz_sim/options.h"
 
 namespace {
 // Long enough for the slowest fare the autopilot can meet.

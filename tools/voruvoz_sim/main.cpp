@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "sim/soak/fault_kinds.h"
-#include "tools/voruvoz_sim/commands.h"
+#include "voruvoz_sim/commands.h"
 
 namespace {
 void printUsage(std::FILE* out) {

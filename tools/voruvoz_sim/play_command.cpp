@@ -15,8 +15,8 @@
 #include "sim/session/job_session.h"
 #include "sim/soak/chaos.h"
 #include "sim/world/world.h"
-#include "tools/voruvoz_sim/commands.h"
-#include "tools/voruvoz_sim/options.h"
+#include "voruvoz_sim/commands.h"
+#include "voruvoz_sim/options.h"
 #include "trace/draw_trace.h"
 #include "viewer/held_keys.h"
 

@@ -9,8 +9,8 @@
 #include "sim/soak/soak_options.h"
 #include "sim/soak/soak_play.h"
 #include "sim/world/world.h"
-#include "tools/voruvoz_sim/commands.h"
-#include "tools/voruvoz_sim/options.h"
+#include "voruvoz_sim/commands.h"
+#include "voruvoz_sim/options.h"
 
 namespace {
 constexpr std::string_view kSoakCommand = "soak";
