@@ -8,6 +8,7 @@
 
 #include "host/natives.h"
 #include "sim/play/autopilot.h"
+#include "sim/play/job_facts.h"
 #include "sim/session/job_session.h"
 #include "sim/world/city_map.h"
 #include "sim/world/models.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using AutopilotTest = SimHostTest;
-
-constexpr std::int32_t kStartKey = 18;
 
 enum class Blip { none, onPed, atCoordinates };
 enum class Drive { braking, toTarget };
@@ -66,7 +65,7 @@ TEST_F(AutopilotTest, ReactsToWhatTheJobShows) {
         Autopilot pilot;
         playAutopilot(pilot, world);
 
-        EXPECT_EQ(world.keysDown.contains(kStartKey), c.startKey);
+        EXPECT_EQ(world.keysDown.contains(keys::kStart), c.startKey);
         EXPECT_FALSE(world.keysDown.contains(14));
         EXPECT_EQ(world.hornPressed, c.horn);
         const StreetDrive& drive = world.vehicles.at(taxi).drive;
@@ -113,7 +112,7 @@ TEST_F(AutopilotTest, HoldsTheHornAndTheStartKeyAsAHandDoes) {
             if (horn) world.drawnTexts = {{.text = "Revi Voruvoz"}, {.text = "Sound the horn"}};
             playAutopilot(pilot, world);
             std::uint32_t heldMs = 0;
-            while (horn ? world.hornPressed : world.keysDown.contains(kStartKey)) {
+            while (horn ? world.hornPressed : world.keysDown.contains(keys::kStart)) {
                 beginFrame(world, 10);
                 world.drawnTexts = {{.text = "Revi Voruvoz"}, {.text = "Wait..."}};  // the press has acted
                 heldMs += 10;

@@ -7,18 +7,16 @@
 #include <vector>
 
 #include "sim/play/hands.h"
+#include "sim/play/job_facts.h"
 
 namespace {
-
-constexpr std::int32_t kBackspace = 14;
-constexpr std::int32_t kStartKey = 18;
 
 // The frames of `frameMs` for which a key held `holdMs` is down.
 int framesDown(std::uint32_t holdMs, std::uint32_t frameMs) {
     Hands hands;
-    hands.held.push_back({kBackspace, holdMs});
+    hands.held.push_back({keys::kQuit, holdMs});
     int frames = 0;
-    while (isHeld(hands, kBackspace)) {
+    while (isHeld(hands, keys::kQuit)) {
         ++frames;
         countFrame(hands, frameMs);
     }
@@ -49,8 +47,8 @@ TEST(Hands, TapsHornsAndNowAndThenSecondsTheSameForASeed) {
     int taps = 0;
     int longHolds = 0;
     for (int i = 0; i < 2000; ++i) {
-        const std::uint32_t tap = drawHoldMs(random, kStartKey);
-        ASSERT_EQ(tap, drawHoldMs(again, kStartKey));
+        const std::uint32_t tap = drawHoldMs(random, keys::kStart);
+        ASSERT_EQ(tap, drawHoldMs(again, keys::kStart));
         if (tap >= kShortestTapMs && tap <= kLongestTapMs) {
             ++taps;
         } else {
@@ -69,17 +67,17 @@ TEST(Hands, TapsHornsAndNowAndThenSecondsTheSameForASeed) {
 
 TEST(Hands, AKeyGoesDownAgainOnlyAfterItWasUpForARest) {
     Hands hands = makeHands(5);
-    ASSERT_TRUE(press(hands, kBackspace));
-    EXPECT_FALSE(press(hands, kBackspace)) << "held";
+    ASSERT_TRUE(press(hands, keys::kQuit));
+    EXPECT_FALSE(press(hands, keys::kQuit)) << "held";
     EXPECT_TRUE(press(hands, kHornControl)) << "another key";
     int frames = 0;
-    while (isHeld(hands, kBackspace)) {
+    while (isHeld(hands, keys::kQuit)) {
         countFrame(hands, 10);
         ++frames;
     }
     int rested = 0;
-    while (!press(hands, kBackspace)) {
-        ASSERT_FALSE(isHeld(hands, kBackspace));
+    while (!press(hands, keys::kQuit)) {
+        ASSERT_FALSE(isHeld(hands, keys::kQuit));
         countFrame(hands, 10);
         ++rested;
         ASSERT_LT(rested, 100);
@@ -87,8 +85,8 @@ TEST(Hands, AKeyGoesDownAgainOnlyAfterItWasUpForARest) {
     EXPECT_GE(rested * 10, static_cast<int>(kShortestRestMs));
     EXPECT_LE(rested * 10, static_cast<int>(kLongestRestMs) + 10);
     letGoAll(hands);
-    EXPECT_FALSE(isHeld(hands, kBackspace));
-    EXPECT_TRUE(press(hands, kBackspace)) << "let go at once: no rest";
+    EXPECT_FALSE(isHeld(hands, keys::kQuit));
+    EXPECT_TRUE(press(hands, keys::kQuit)) << "let go at once: no rest";
 }
 
 TEST(Hands, TheKeysHeldAreTheWorldsInputOnTopOfWhatIsThere) {
@@ -98,7 +96,7 @@ TEST(Hands, TheKeysHeldAreTheWorldsInputOnTopOfWhatIsThere) {
     putKeysDown(hands, world);
     EXPECT_EQ(world.keysDown, (std::set<std::int32_t>{30}));
     EXPECT_FALSE(world.hornPressed);
-    press(hands, kBackspace);
+    press(hands, keys::kQuit);
     press(hands, kHornControl);
     putKeysDown(hands, world);
     EXPECT_EQ(world.keysDown, (std::set<std::int32_t>{14, 30}));
