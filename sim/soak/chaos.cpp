@@ -147,16 +147,17 @@ void harmPassenger(Chaos& chaos, FaultScene& scene, FaultKind k) {
 // The taxi is wrecked or immobilised, and some frames later the player takes
 // a new one; no second wreck comes before that.
 void wreckTaxi(Chaos& chaos, FaultScene& scene, FaultKind k) {
-    if (chaos.newTaxiFramesLeft > 0 && --chaos.newTaxiFramesLeft == 0) takeNewTaxi(chaos, scene.world, scene.pilot);
+    TaxiWreck& wreck = chaos.wreck;
+    if (wreck.newTaxiFramesLeft > 0 && --wreck.newTaxiFramesLeft == 0) takeNewTaxi(chaos, scene.world, scene.pilot);
     if (!roll(chaos, scene, k)) return;
     SimVehicle* taxi = findVehicle(scene.world, scene.pilot.taxi);
-    if (taxi == nullptr || taxi->wrecked || taxi->immobilised || chaos.newTaxiFramesLeft > 0) return;
+    if (taxi == nullptr || taxi->wrecked || taxi->immobilised || wreck.newTaxiFramesLeft > 0) return;
     if (between(chaos, 0, 1) == 0) {
         wreckVehicle(scene.world, scene.pilot.taxi);
     } else {
         immobiliseVehicle(scene.world, scene.pilot.taxi);
     }
-    chaos.newTaxiFramesLeft = framesLasting(chaos, kShortestNewTaxiMs, kLongestNewTaxiMs);
+    wreck.newTaxiFramesLeft = framesLasting(chaos, kShortestNewTaxiMs, kLongestNewTaxiMs);
     count(chaos, k);
 }
 
@@ -181,14 +182,14 @@ void takeNewTaxi(Chaos& chaos, SimWorld& world, Autopilot& pilot) {
     at.z = city::surfaceHeight(at.x, at.y);
     const ModelId model = pick(chaos, sim_models::kTaxis);
     const VehicleHandle taxi = spawnVehicle(world, at, betweenF(chaos, 0.0f, 360.0f), model, between(chaos, 1, 4));
-    chaos.walkTo.reset();
+    chaos.walk.to.reset();
     putPlayerInVehicle(world, taxi);
     // The host clears away cars left behind long ago, as a game does; a soak
     // of thousands of fares would otherwise drive among thousands of them.
-    chaos.leftTaxis.push_back(pilot.taxi);
-    if (chaos.leftTaxis.size() > kLeftTaxisKept) {
-        removeVehicle(world, chaos.leftTaxis.front());
-        chaos.leftTaxis.pop_front();
+    chaos.wreck.leftTaxis.push_back(pilot.taxi);
+    if (chaos.wreck.leftTaxis.size() > kLeftTaxisKept) {
+        removeVehicle(world, chaos.wreck.leftTaxis.front());
+        chaos.wreck.leftTaxis.pop_front();
     }
     pilot.taxi = taxi;
     pilot.cruiseTarget.reset();
@@ -200,14 +201,15 @@ namespace {
 void reuseHandle(Chaos& chaos, FaultScene& scene, FaultKind k) {
     if (!roll(chaos, scene, k)) return;
     SimWorld& world = scene.world;
-    std::erase_if(chaos.released, [&](PedHandle handle) {
+    std::vector<PedHandle>& released = chaos.released.handles;
+    std::erase_if(released, [&](PedHandle handle) {
         const SimPed* ped = findPed(world, handle);
         return ped != nullptr && ped->keptByScript;
     });
-    if (chaos.released.empty()) return;
-    const std::size_t index = static_cast<std::size_t>(between(chaos, 0, static_cast<int>(chaos.released.size()) - 1));
-    const PedHandle handle = chaos.released[index];
-    chaos.released.erase(chaos.released.begin() + static_cast<std::ptrdiff_t>(index));
+    if (released.empty()) return;
+    const std::size_t index = static_cast<std::size_t>(between(chaos, 0, static_cast<int>(released.size()) - 1));
+    const PedHandle handle = released[index];
+    released.erase(released.begin() + static_cast<std::ptrdiff_t>(index));
     removePed(world, handle);
     Vec3 at = pointAround(chaos, playerPosition(world), kReusedPedNearest, kReusedPedFarthest);
     at.z = city::surfaceHeight(at.x, at.y);
@@ -309,14 +311,15 @@ void startWalk(Chaos& chaos, FaultScene& scene, FaultKind k) {
     SimWorld& world = scene.world;
     const SimPed* driver = findPed(world, world.playerPed);
     const bool driving = driver != nullptr && driver->vehicle != 0 && driver->seat == kDriverSeat;
-    if (chaos.walkTo || !driving || !roll(chaos, scene, k)) return;
+    if (chaos.walk.to || !driving || !roll(chaos, scene, k)) return;
     playerLeaveVehicle(world);
     const SimPed* me = findPed(world, world.playerPed);
     if (me == nullptr) return;
     const float angle = betweenF(chaos, 0.0f, 2.0f * std::numbers::pi_v<float>);
     const float distance = betweenF(chaos, kShortestWalk, kLongestWalk);
-    chaos.walkTo = Vec3{me->position.x + std::cos(angle) * distance, me->position.y + std::sin(angle) * distance, 0.0f};
-    chaos.standFramesLeft = framesLasting(chaos, 0, kLongestStandMs);
+    chaos.walk.to =
+        Vec3{me->position.x + std::cos(angle) * distance, me->position.y + std::sin(angle) * distance, 0.0f};
+    chaos.walk.standFramesLeft = framesLasting(chaos, 0, kLongestStandMs);
     count(chaos, k);
 }
 
@@ -324,11 +327,11 @@ void startWalk(Chaos& chaos, FaultScene& scene, FaultKind k) {
 bool walk(Chaos& chaos, SimWorld& world) {
     SimPed* me = findPed(world, world.playerPed);
     if (me == nullptr || me->vehicle != 0) {
-        chaos.walkTo.reset();
+        chaos.walk.to.reset();
         return false;
     }
-    const float dx = chaos.walkTo->x - me->position.x;
-    const float dy = chaos.walkTo->y - me->position.y;
+    const float dx = chaos.walk.to->x - me->position.x;
+    const float dy = chaos.walk.to->y - me->position.y;
     const float gap = std::hypot(dx, dy);
     const float step = kWalkSpeed * static_cast<float>(world.lastFrameMs) / 1000.0f;
     if (gap > step) {
@@ -337,11 +340,11 @@ bool walk(Chaos& chaos, SimWorld& world) {
         me->position.z = city::surfaceHeight(me->position.x, me->position.y);
         return true;
     }
-    if (chaos.standFramesLeft > 0) {
-        --chaos.standFramesLeft;
+    if (chaos.walk.standFramesLeft > 0) {
+        --chaos.walk.standFramesLeft;
         return true;
     }
-    chaos.walkTo.reset();
+    chaos.walk.to.reset();
     return false;
 }
 
@@ -354,20 +357,20 @@ void pressKey(Chaos& chaos, FaultScene& scene, FaultKind k) {
     const std::uint32_t heldMs = between(chaos, 1, kStuckOneIn) == 1
                                      ? static_cast<std::uint32_t>(between(chaos, kShortestStuckMs, kLongestStuckMs))
                                      : drawHoldMs(chaos.random, key);
-    chaos.presses.push_back({key, heldMs});
+    chaos.held.presses.push_back({key, heldMs});
     count(chaos, k);
 }
 
 // The frame just played counts off the keys held; those whose time is up
 // come up.
 void countHeldKeys(Chaos& chaos, std::uint32_t frameMs) {
-    for (KeyHold& press : chaos.presses) press.leftMs -= std::min(press.leftMs, frameMs);
-    std::erase_if(chaos.presses, [](const KeyHold& press) { return press.leftMs == 0; });
+    for (KeyHold& press : chaos.held.presses) press.leftMs -= std::min(press.leftMs, frameMs);
+    std::erase_if(chaos.held.presses, [](const KeyHold& press) { return press.leftMs == 0; });
 }
 
 // The keys pressed stay down for their time, on top of the player's input.
 void holdKeys(const Chaos& chaos, SimWorld& world) {
-    for (const KeyHold& press : chaos.presses) {
+    for (const KeyHold& press : chaos.held.presses) {
         if (press.key == kHornControl) {
             world.hornPressed = true;
         } else {
@@ -421,9 +424,10 @@ void repeatSearch(Chaos& chaos, SimWorld& world, const CommandCall& call, Native
 void noteReleased(Chaos& chaos, SimWorld&, const CommandCall& call, NativeCallContext&) {
     if (call.hash != nh::ReleasePed) return;
     const auto* handle = reinterpret_cast<const PedHandle*>(static_cast<std::uintptr_t>(call.slots[0]));
-    if (handle != nullptr && chaos.released.size() < kMostReleasedKept &&
-        std::find(chaos.released.begin(), chaos.released.end(), *handle) == chaos.released.end()) {
-        chaos.released.push_back(*handle);
+    std::vector<PedHandle>& released = chaos.released.handles;
+    if (handle != nullptr && released.size() < kMostReleasedKept &&
+        std::find(released.begin(), released.end(), *handle) == released.end()) {
+        released.push_back(*handle);
     }
 }
 
@@ -590,7 +594,7 @@ void playChaosPlayer(Chaos& chaos, Autopilot& pilot, SimWorld& world) {
     FaultScene scene{world, pilot, world.lastFrameMs};
     countHeldKeys(chaos, world.lastFrameMs);
     injectAt(FaultMoment::player, chaos, scene);
-    if (chaos.walkTo && walk(chaos, world)) {
+    if (chaos.walk.to && walk(chaos, world)) {
         // Off on foot, the player's hands leave the keys.
         world.keysDown.clear();
         world.hornPressed = false;
