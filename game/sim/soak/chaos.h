@@ -25,8 +25,26 @@
 #include "sim/world/frame_clock.h"
 #include "sim/world/world.h"
 
-// The episodes of withheld or bent answers, one kind each: in force while
-// framesLeft is above 0.
+// Each fault kind that keeps state from frame to frame keeps it in a struct
+// of its own, one member of Chaos, in the table's order.
+
+// The taxi wrecked, and left for another.
+struct TaxiWreck {
+    int newTaxiFramesLeft = 0;            // after a wreck: frames until the player takes a new taxi
+    std::deque<VehicleHandle> leftTaxis;  // the taxis the player left for new ones, oldest first
+};
+
+// The player's mischief.
+struct WalkOff {
+    std::optional<Vec3> to;   // on foot, walking here, away from the taxi
+    int standFramesLeft = 0;  // then standing there before going back
+};
+struct HeldKeys {
+    std::vector<KeyHold> presses;  // keys held on top of the player's own (hands.h)
+};
+
+// The episodes of withheld or bent answers: in force while framesLeft is
+// above 0.
 struct MissingHandlers {
     std::set<NativeHash> hashes;  // no handler for these
     int framesLeft = 0;
@@ -48,6 +66,11 @@ struct RepeatedSearch {
     PedHandle lastFound = 0;  // the latest ped the random search yielded, in force or not
 };
 
+// The handles a released ped leaves behind, which the reuse fault hands on.
+struct ReleasedPeds {
+    std::vector<PedHandle> handles;  // handles the job released, free for reuse
+};
+
 struct ChaosSettings {
     std::array<double, kFaultKindCount> rates{};  // chance per second of game time of each kind; 0 leaves it out
 };
@@ -65,21 +88,16 @@ struct Chaos {
     std::uint32_t frameMs = frameMsAt(kDefaultFrameRate);  // an ordinary frame of the run
     std::array<std::uint64_t, kFaultKindCount> injected{};  // faults injected so far, by kind
 
-    // Host answers bent or withheld, each kind's episode in force while its
-    // frames last.
+    // The state of each kind that keeps one.
+    TaxiWreck wreck;
+    WalkOff walk;
+    HeldKeys held;
     MissingHandlers missing;
     NullKeyText nullText;
     NonFiniteReading nonFinite;
     BadSeatCount seats;
     RepeatedSearch repeat;
-    std::vector<PedHandle> released;      // handles the job released, free for reuse
-
-    // The player's mischief.
-    std::vector<KeyHold> presses;         // keys held on top of the player's own (hands.h)
-    std::optional<Vec3> walkTo;           // on foot, walking here, away from the taxi
-    int standFramesLeft = 0;              // then standing there before going back
-    int newTaxiFramesLeft = 0;            // after a wreck: frames until the player takes a new taxi
-    std::deque<VehicleHandle> leftTaxis;  // the taxis the player left for new ones, oldest first
+    ReleasedPeds released;
 };
 
 // A chaos for a run at `fps` frames a second (before its hitches).

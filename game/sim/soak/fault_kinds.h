@@ -1,11 +1,13 @@
 #pragma once
-// The chaos host's fault kinds, one row each in kFaultKinds: the name the
-// fault list takes, the default chance per second of game time, a line of
-// help, when in the frame its injector runs, the injector itself and, for a
-// kind that bends answers, how it bends them and how an episode in force
-// reads in a report. The fault list's parsing,
-// voruvoz-sim's help, the soak's report and the kinds never injected all
-// read the kinds from the table, in its order.
+// The chaos host's fault kinds, one row each in kFaultKinds (fault_kinds.cpp):
+// the name the fault list takes, the default chance per second of game time,
+// a line of help, when in the frame its injector runs, the injector itself
+// and, for a kind that bends answers, how it bends them and how an episode
+// in force reads in a report. The rows bind the kinds' parts
+// (sim/soak/chaos_faults.h); a kind that keeps state from frame to frame
+// keeps it in a struct of its own in Chaos (sim/soak/chaos.h). The fault
+// list's parsing, voruvoz-sim's help, the soak's report and the kinds never
+// injected all read the kinds from the table, in its order.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -67,3 +69,6 @@ struct FaultKindRow {
 };
 
 extern const std::array<FaultKindRow, kFaultKindCount> kFaultKinds;
+
+// Runs the injectors of one moment of the frame, in the table's order.
+void injectAt(FaultMoment moment, Chaos& chaos, FaultScene& scene);

@@ -48,9 +48,10 @@ std::string theDriver(const Autopilot& pilot, const SimWorld& world) {
 
 std::string theDriversMischief(const Chaos& chaos) {
     std::string text;
-    if (chaos.walkTo) text += ", walking away";
-    if (chaos.newTaxiFramesLeft > 0) text += fmt::format(", a new taxi in {} frames", chaos.newTaxiFramesLeft);
-    if (!chaos.presses.empty()) text += fmt::format(", {} keys held", chaos.presses.size());
+    if (chaos.walk.to) text += ", walking away";
+    const int newTaxiIn = chaos.wreck.newTaxiFramesLeft;
+    if (newTaxiIn > 0) text += fmt::format(", a new taxi in {} frames", newTaxiIn);
+    if (!chaos.held.presses.empty()) text += fmt::format(", {} keys held", chaos.held.presses.size());
     return text;
 }
 

@@ -1,6 +1,14 @@
 // The soak's checks catch a job that breaks its promises, and excuse what a
 // host fault made impossible. A scripted stand-in for the job asks the host
 // what the job would.
+//
+// Index
+//   [SECTION] The stand-in job and its rides
+//   [SECTION] Payments
+//   [SECTION] Revenue
+//   [SECTION] Releases, markers and groups, orders
+//   [SECTION] The quit
+//   [SECTION] Fares
 #include <functional>
 #include <set>
 #include <string>
@@ -15,6 +23,10 @@
 namespace {
 
 namespace nh = native_hash;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The stand-in job and its rides
+// ---------------------------------------------------------------------------
 
 // How the ten ride frames of the stand-in go: their length, the taxi's
 // speed, and whether the boarding closes (who is aboard is counted) in the
@@ -118,6 +130,10 @@ protected:
         return false;
     }
 };
+
+// ---------------------------------------------------------------------------
+// [SECTION] Payments
+// ---------------------------------------------------------------------------
 
 // A standing one-passenger ride of ten seconds to a point 40 m ahead allows
 // a fare of 2.50 + 1.00 + 0.03 (rounded to 4) and a tip of at most 16.
@@ -249,6 +265,10 @@ TEST_F(ChaosChecksTest, MoneyArrivesAtMostOncePerRideAndNeverOutsideOne) {
     EXPECT_TRUE(reported("a second time"));
 }
 
+// ---------------------------------------------------------------------------
+// [SECTION] Revenue
+// ---------------------------------------------------------------------------
+
 TEST_F(ChaosChecksTest, MoneyThatArrivesAddsUpToTheRevenueShown) {
     ride(40.0f);
     pay(12);
@@ -274,6 +294,10 @@ TEST_F(ChaosChecksTest, MoneyThatArrivesAddsUpToTheRevenueShown) {
     frame(showRevenue("$9.00"));
     EXPECT_TRUE(checks.violations.empty());
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Releases, markers and groups, orders
+// ---------------------------------------------------------------------------
 
 struct ReleaseCase {
     const char* name;
@@ -359,6 +383,10 @@ TEST_F(ChaosChecksTest, OrdersToPedsThatDoNotExistAreReportedEvenWhenTheHostWoul
     EXPECT_TRUE(reported("TaskLookAtPed given to ped 30583"));
 }
 
+// ---------------------------------------------------------------------------
+// [SECTION] The quit
+// ---------------------------------------------------------------------------
+
 struct QuitCase {
     const char* name;
     bool removesMarker;
@@ -401,6 +429,10 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{"TheHostCouldNotRemoveTheMarker", true, true, {nh::RemoveBlip}, ""},
                       QuitCase{"TheHostWouldNotSayTheGroupExists", true, true, {nh::DoesGroupExist}, ""}),
     [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// [SECTION] Fares
+// ---------------------------------------------------------------------------
 
 TEST_F(ChaosChecksTest, FaresAreBookedByHowTheyEnd) {
     const auto takeLead = [] { SetBlipScale(0, 0.7f); };

@@ -25,7 +25,7 @@ protected:
 TEST_F(RunState, ADriverOnFootWhoKnowsNoTaxi) {
     playerLeaveVehicle(world);
     findPed(world, world.playerPed)->position = {12.0f, 30.0f, 0.0f};
-    run.chaos.walkTo = Vec3{40.0f, 30.0f, 0.0f};
+    run.chaos.walk.to = Vec3{40.0f, 30.0f, 0.0f};
     EXPECT_EQ(describeRunState(run, world),
               "the job shows nothing (idle), no fare under way; the driver is on foot at (12, 30), knows no taxi, "
               "walking away");
@@ -43,7 +43,7 @@ TEST_F(RunState, ADriverAtTheWheelOfItsTaxiMidFare) {
 
 TEST_F(RunState, ADriverBesideItsWreckWaitingForANewTaxi) {
     run.pilot.taxi = taxi;
-    run.chaos.newTaxiFramesLeft = 5;
+    run.chaos.wreck.newTaxiFramesLeft = 5;
     wreckVehicle(world, taxi);
     playerLeaveVehicle(world);
     findPed(world, world.playerPed)->position = {0.0f, 26.0f, 0.0f};
