@@ -2,11 +2,133 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <string_view>
+#include <utility>
 
 #include "host/natives.h"
+#include "sim/commands/command_shapes.h"
 #include "sim/commands/commands.h"
 
 namespace {
+
+// A command of the catalogue as this host knows it: its shape, and the
+// handler that answers it in the attached world. The two share a row, so
+// neither is ever written without the other.
+struct CatalogueCommand {
+    CommandShape shape;
+    sim_commands::Command* run;
+};
+
+namespace nh = native_hash;
+namespace sc = sim_commands;
+
+// Every command of the catalogue (host/natives.h), one row each: its hash, the
+// name of its entry point, its result, its slots in call order as the entry
+// point fills them (constants included; one character a slot, as
+// command_shapes.h reads them), then its handler. The slots are the only
+// statement of how many arguments a command takes: a call that brings fewer
+// is recorded and answers nothing. The order is the catalogue's
+// (simCommandHashes).
+constexpr CatalogueCommand kCommands[] = {
+    // Player and input
+    {{nh::GetPlayerIndex, "GetPlayerIndex", ResultKind::integer, ""}, sc::GetPlayerIndex},
+    {{nh::GetPlayerHandle, "GetPlayerHandle", ResultKind::integer, "i"}, sc::GetPlayerHandle},
+    {{nh::IsPlayerActive, "IsPlayerActive", ResultKind::boolean, "i"}, sc::IsPlayerActive},
+    {{nh::GetPlayerPed, "GetPlayerPed", ResultKind::none, "iP"}, sc::GetPlayerPed},
+    {{nh::IsPlayerHornPressed, "IsPlayerHornPressed", ResultKind::boolean, "i"}, sc::IsPlayerHornPressed},
+    {{nh::IsKeyPressed, "IsKeyPressed", ResultKind::boolean, "i"}, sc::IsKeyPressed},
+    {{nh::AddPlayerMoney, "AddPlayerMoney", ResultKind::none, "ii"}, sc::AddPlayerMoney},
+    {{nh::GetPlayerWantedLevel, "GetPlayerWantedLevel", ResultKind::none, "iI"}, sc::GetPlayerWantedLevel},
+    {{nh::GetWealthLevel, "GetWealthLevel", ResultKind::integer, ""}, sc::GetWealthLevel},
+    // Pedestrians
+    {{nh::DoesPedExist, "DoesPedExist", ResultKind::boolean, "p"}, sc::DoesPedExist},
+    {{nh::IsPedDead, "IsPedDead", ResultKind::boolean, "p"}, sc::IsPedDead},
+    {{nh::IsPedOnFoot, "IsPedOnFoot", ResultKind::boolean, "p"}, sc::IsPedOnFoot},
+    {{nh::IsPedInAnyVehicle, "IsPedInAnyVehicle", ResultKind::boolean, "p"}, sc::IsPedInAnyVehicle},
+    {{nh::IsPedInVehicle, "IsPedInVehicle", ResultKind::boolean, "pv"}, sc::IsPedInVehicle},
+    {{nh::IsPedHostileToPed, "IsPedHostileToPed", ResultKind::boolean, "ppi"}, sc::IsPedHostileToPed},
+    {{nh::GetPedCoordinates, "GetPedCoordinates", ResultKind::none, "pFFF"}, sc::GetPedCoordinates},
+    {{nh::GetPedModel, "GetPedModel", ResultKind::none, "pI"}, sc::GetPedModel},
+    {{nh::GetVehiclePedIsIn, "GetVehiclePedIsIn", ResultKind::none, "pV"}, sc::GetVehiclePedIsIn},
+    {{nh::FindRandomPedNear, "FindRandomPedNear", ResultKind::boolean, "ffffiiP"}, sc::FindRandomPedNear},
+    {{nh::AllowRandomPedSearch, "AllowRandomPedSearch", ResultKind::none, "B"}, sc::AllowRandomPedSearch},
+    {{nh::IsPedKeptByScript, "IsPedKeptByScript", ResultKind::boolean, "p"}, sc::IsPedKeptByScript},
+    {{nh::MakePedKeptByScript, "MakePedKeptByScript", ResultKind::none, "p"}, sc::MakePedKeptByScript},
+    {{nh::ClearPedOrders, "ClearPedOrders", ResultKind::none, "p"}, sc::ClearPedOrders},
+    {{nh::ClearPedState, "ClearPedState", ResultKind::none, "p"}, sc::ClearPedState},
+    {{nh::ReleasePed, "ReleasePed", ResultKind::none, "P"}, sc::ReleasePed},
+    {{nh::StopPedTasks, "StopPedTasks", ResultKind::none, "p"}, sc::StopPedTasks},
+    {{nh::StopPedSecondaryTasks, "StopPedSecondaryTasks", ResultKind::none, "p"}, sc::StopPedSecondaryTasks},
+    {{nh::SetPedKeepsTasks, "SetPedKeepsTasks", ResultKind::none, "pB"}, sc::SetPedKeepsTasks},
+    {{nh::SetNextTaskPace, "SetNextTaskPace", ResultKind::none, "i"}, sc::SetNextTaskPace},
+    {{nh::TaskEnterVehicleAsPassenger, "TaskEnterVehicleAsPassenger", ResultKind::none, "pvii"},
+     sc::TaskEnterVehicleAsPassenger},
+    {{nh::TaskFollowPed, "TaskFollowPed", ResultKind::none, "ppiff"}, sc::TaskFollowPed},
+    {{nh::TaskLookAtPed, "TaskLookAtPed", ResultKind::none, "ppii"}, sc::TaskLookAtPed},
+    {{nh::TaskTurnToFacePed, "TaskTurnToFacePed", ResultKind::none, "pp"}, sc::TaskTurnToFacePed},
+    {{nh::SayPedSpeech, "SayPedSpeech", ResultKind::none, "ptBBi"}, sc::SayPedSpeech},
+    // Vehicles
+    {{nh::GetVehicleDriver, "GetVehicleDriver", ResultKind::none, "vP"}, sc::GetVehicleDriver},
+    {{nh::GetVehicleModel, "GetVehicleModel", ResultKind::none, "vI"}, sc::GetVehicleModel},
+    {{nh::GetVehicleCoordinates, "GetVehicleCoordinates", ResultKind::none, "vFFF"}, sc::GetVehicleCoordinates},
+    {{nh::GetVehicleSpeed, "GetVehicleSpeed", ResultKind::none, "vF"}, sc::GetVehicleSpeed},
+    {{nh::GetVehicleHealth, "GetVehicleHealth", ResultKind::none, "vI"}, sc::GetVehicleHealth},
+    {{nh::GetVehicleDirtLevel, "GetVehicleDirtLevel", ResultKind::none, "vF"}, sc::GetVehicleDirtLevel},
+    {{nh::IsVehicleWrecked, "IsVehicleWrecked", ResultKind::boolean, "v"}, sc::IsVehicleWrecked},
+    {{nh::IsVehicleImmobilised, "IsVehicleImmobilised", ResultKind::boolean, "v"}, sc::IsVehicleImmobilised},
+    {{nh::GetVehiclePassengerSeatCount, "GetVehiclePassengerSeatCount", ResultKind::none, "vI"},
+     sc::GetVehiclePassengerSeatCount},
+    {{nh::IsVehicleSeatFree, "IsVehicleSeatFree", ResultKind::boolean, "vi"}, sc::IsVehicleSeatFree},
+    {{nh::GetVehiclePassengerCount, "GetVehiclePassengerCount", ResultKind::none, "vI"}, sc::GetVehiclePassengerCount},
+    {{nh::GetOffsetFromVehicle, "GetOffsetFromVehicle", ResultKind::none, "vfffFFF"}, sc::GetOffsetFromVehicle},
+    // Groups
+    {{nh::CreateGroup, "CreateGroup", ResultKind::none, "iGB"}, sc::CreateGroup},
+    {{nh::DoesGroupExist, "DoesGroupExist", ResultKind::boolean, "g"}, sc::DoesGroupExist},
+    {{nh::RemoveGroup, "RemoveGroup", ResultKind::none, "g"}, sc::RemoveGroup},
+    {{nh::SetGroupOption, "SetGroupOption", ResultKind::none, "gi"}, sc::SetGroupOption},
+    {{nh::SetGroupRange, "SetGroupRange", ResultKind::none, "gf"}, sc::SetGroupRange},
+    {{nh::SetGroupLeader, "SetGroupLeader", ResultKind::none, "gp"}, sc::SetGroupLeader},
+    {{nh::AddPedToGroup, "AddPedToGroup", ResultKind::none, "gp"}, sc::AddPedToGroup},
+    // Map markers and route
+    {{nh::AddBlipForPed, "AddBlipForPed", ResultKind::none, "pL"}, sc::AddBlipForPed},
+    {{nh::AddBlipForCoord, "AddBlipForCoord", ResultKind::none, "fffL"}, sc::AddBlipForCoord},
+    {{nh::RemoveBlip, "RemoveBlip", ResultKind::none, "b"}, sc::RemoveBlip},
+    {{nh::SetBlipColour, "SetBlipColour", ResultKind::none, "bi"}, sc::SetBlipColour},
+    {{nh::SetBlipDisplay, "SetBlipDisplay", ResultKind::none, "bi"}, sc::SetBlipDisplay},
+    {{nh::SetBlipScale, "SetBlipScale", ResultKind::none, "bf"}, sc::SetBlipScale},
+    {{nh::SetBlipRoute, "SetBlipRoute", ResultKind::none, "bB"}, sc::SetBlipRoute},
+    {{nh::DrawColouredMarker, "DrawColouredMarker", ResultKind::none, "fffffiiii"}, sc::DrawColouredMarker},
+    // World, places and time
+    {{nh::GetDistance2D, "GetDistance2D", ResultKind::none, "ffffF"}, sc::GetDistance2D},
+    {{nh::GetClosestPathNode, "GetClosestPathNode", ResultKind::boolean, "ffffiNNNNN"}, sc::GetClosestPathNode},
+    {{nh::GetGroundHeight, "GetGroundHeight", ResultKind::none, "fffF"}, sc::GetGroundHeight},
+    {{nh::GetPlaceKeysAt, "GetPlaceKeysAt", ResultKind::none, "fffII"}, sc::GetPlaceKeysAt},
+    {{nh::GetKeyText, "GetKeyText", ResultKind::text, "i"}, sc::GetKeyText},
+    {{nh::GetTimeOfDay, "GetTimeOfDay", ResultKind::none, "II"}, sc::GetTimeOfDay},
+    {{nh::GetDayOfWeek, "GetDayOfWeek", ResultKind::integer, ""}, sc::GetDayOfWeek},
+    // Screen drawing
+    {{nh::DrawRect, "DrawRect", ResultKind::none, "ffffiiii"}, sc::DrawRect},
+    {{nh::SetTextScale, "SetTextScale", ResultKind::none, "ff"}, sc::SetTextScale},
+    {{nh::SetTextColour, "SetTextColour", ResultKind::none, "iiii"}, sc::SetTextColour},
+    {{nh::DisplayText, "DisplayText", ResultKind::none, "fftt"}, sc::DisplayText},
+};
+
+constexpr bool knownSlots(const CatalogueCommand& command) {
+    const std::string_view slots = command.shape.slots;
+    return slots.size() <= kNativeSlotCount && slots.find_first_not_of(kSlotKinds) == std::string_view::npos;
+}
+static_assert(std::ranges::all_of(kCommands, knownSlots), "a slot of no known kind, or more slots than a call holds");
+
+constexpr NativeHash hashOf(const CatalogueCommand& command) { return command.shape.hash; }
+
+// The same commands by hash, for the lookup every command call makes.
+constexpr auto kByHash = [] {
+    auto sorted = std::to_array(kCommands);
+    std::ranges::sort(sorted, {}, hashOf);
+    return sorted;
+}();
+static_assert(std::ranges::adjacent_find(kByHash, {}, hashOf) == kByHash.end(), "a hash listed twice");
 
 SimWorld* world = nullptr;
 
@@ -23,123 +145,32 @@ void recordCall(SimWorld& w, NativeHash hash, const NativeCallContext& ctx) {
     if (w.recordCommandCalls) w.commandCalls.push_back(callAsPassed(hash, ctx));
 }
 
-template <NativeHash Hash, int ArgCount, sim_commands::Command* Run>
+// The host's handler of the command in row Row of kByHash.
+template <std::size_t Row>
 void handle(NativeCallContext* ctx) {
+    constexpr CatalogueCommand command = kByHash[Row];
     if (world == nullptr) return;
-    recordCall(*world, Hash, *ctx);
-    if (ctx->argCount < ArgCount) return;
+    recordCall(*world, command.shape.hash, *ctx);
+    if (ctx->argCount < slotCount(command.shape)) return;
     if (!world->commandAnswered) {
-        Run(*world, *ctx);
+        command.run(*world, *ctx);
         return;
     }
-    const CommandCall asPassed = callAsPassed(Hash, *ctx);  // the result overwrites slot 0
-    Run(*world, *ctx);
+    const CommandCall asPassed = callAsPassed(command.shape.hash, *ctx);  // the result overwrites slot 0
+    command.run(*world, *ctx);
     world->commandAnswered(*world, asPassed, *ctx);
 }
 
-struct Binding {
-    NativeHash hash;
-    NativeHandler handler;
-};
+// The handlers in the order of kByHash.
+constexpr auto kHandlers = []<std::size_t... Row>(std::index_sequence<Row...>) {
+    return std::array<NativeHandler, sizeof...(Row)>{&handle<Row>...};
+}(std::make_index_sequence<kByHash.size()>{});
 
-template <NativeHash Hash, int ArgCount, sim_commands::Command* Run>
-constexpr Binding bind() {
-    return {Hash, &handle<Hash, ArgCount, Run>};
+// The row of kByHash that holds the hash, or its end.
+auto findCommand(NativeHash hash) {
+    const auto found = std::ranges::lower_bound(kByHash, hash, {}, hashOf);
+    return found != kByHash.end() && hashOf(*found) == hash ? found : kByHash.end();
 }
-
-namespace nh = native_hash;
-namespace sc = sim_commands;
-
-// Hash, the argument slots the command takes, the handler.
-constexpr std::array kBindings = {
-    // Player and input
-    bind<nh::GetPlayerIndex, 0, sc::GetPlayerIndex>(),
-    bind<nh::GetPlayerHandle, 1, sc::GetPlayerHandle>(),
-    bind<nh::IsPlayerActive, 1, sc::IsPlayerActive>(),
-    bind<nh::GetPlayerPed, 2, sc::GetPlayerPed>(),
-    bind<nh::IsPlayerHornPressed, 1, sc::IsPlayerHornPressed>(),
-    bind<nh::IsKeyPressed, 1, sc::IsKeyPressed>(),
-    bind<nh::AddPlayerMoney, 2, sc::AddPlayerMoney>(),
-    bind<nh::GetPlayerWantedLevel, 2, sc::GetPlayerWantedLevel>(),
-    bind<nh::GetWealthLevel, 0, sc::GetWealthLevel>(),
-    // Pedestrians
-    bind<nh::DoesPedExist, 1, sc::DoesPedExist>(),
-    bind<nh::IsPedDead, 1, sc::IsPedDead>(),
-    bind<nh::IsPedOnFoot, 1, sc::IsPedOnFoot>(),
-    bind<nh::IsPedInAnyVehicle, 1, sc::IsPedInAnyVehicle>(),
-    bind<nh::IsPedInVehicle, 2, sc::IsPedInVehicle>(),
-    bind<nh::IsPedHostileToPed, 3, sc::IsPedHostileToPed>(),
-    bind<nh::GetPedCoordinates, 4, sc::GetPedCoordinates>(),
-    bind<nh::GetPedModel, 2, sc::GetPedModel>(),
-    bind<nh::GetVehiclePedIsIn, 2, sc::GetVehiclePedIsIn>(),
-    bind<nh::FindRandomPedNear, 7, sc::FindRandomPedNear>(),
-    bind<nh::AllowRandomPedSearch, 1, sc::AllowRandomPedSearch>(),
-    bind<nh::IsPedKeptByScript, 1, sc::IsPedKeptByScript>(),
-    bind<nh::MakePedKeptByScript, 1, sc::MakePedKeptByScript>(),
-    bind<nh::ClearPedOrders, 1, sc::ClearPedOrders>(),
-    bind<nh::ClearPedState, 1, sc::ClearPedState>(),
-    bind<nh::ReleasePed, 1, sc::ReleasePed>(),
-    bind<nh::StopPedTasks, 1, sc::StopPedTasks>(),
-    bind<nh::StopPedSecondaryTasks, 1, sc::StopPedSecondaryTasks>(),
-    bind<nh::SetPedKeepsTasks, 2, sc::SetPedKeepsTasks>(),
-    bind<nh::SetNextTaskPace, 1, sc::SetNextTaskPace>(),
-    bind<nh::TaskEnterVehicleAsPassenger, 4, sc::TaskEnterVehicleAsPassenger>(),
-    bind<nh::TaskFollowPed, 5, sc::TaskFollowPed>(),
-    bind<nh::TaskLookAtPed, 4, sc::TaskLookAtPed>(),
-    bind<nh::TaskTurnToFacePed, 2, sc::TaskTurnToFacePed>(),
-    bind<nh::SayPedSpeech, 5, sc::SayPedSpeech>(),
-    // Vehicles
-    bind<nh::GetVehicleDriver, 2, sc::GetVehicleDriver>(),
-    bind<nh::GetVehicleModel, 2, sc::GetVehicleModel>(),
-    bind<nh::GetVehicleCoordinates, 4, sc::GetVehicleCoordinates>(),
-    bind<nh::GetVehicleSpeed, 2, sc::GetVehicleSpeed>(),
-    bind<nh::GetVehicleHealth, 2, sc::GetVehicleHealth>(),
-    bind<nh::GetVehicleDirtLevel, 2, sc::GetVehicleDirtLevel>(),
-    bind<nh::IsVehicleWrecked, 1, sc::IsVehicleWrecked>(),
-    bind<nh::IsVehicleImmobilised, 1, sc::IsVehicleImmobilised>(),
-    bind<nh::GetVehiclePassengerSeatCount, 2, sc::GetVehiclePassengerSeatCount>(),
-    bind<nh::IsVehicleSeatFree, 2, sc::IsVehicleSeatFree>(),
-    bind<nh::GetVehiclePassengerCount, 2, sc::GetVehiclePassengerCount>(),
-    bind<nh::GetOffsetFromVehicle, 7, sc::GetOffsetFromVehicle>(),
-    // Groups
-    bind<nh::CreateGroup, 3, sc::CreateGroup>(),
-    bind<nh::DoesGroupExist, 1, sc::DoesGroupExist>(),
-    bind<nh::RemoveGroup, 1, sc::RemoveGroup>(),
-    bind<nh::SetGroupOption, 2, sc::SetGroupOption>(),
-    bind<nh::SetGroupRange, 2, sc::SetGroupRange>(),
-    bind<nh::SetGroupLeader, 2, sc::SetGroupLeader>(),
-    bind<nh::AddPedToGroup, 2, sc::AddPedToGroup>(),
-    // Map markers and route
-    bind<nh::AddBlipForPed, 2, sc::AddBlipForPed>(),
-    bind<nh::AddBlipForCoord, 4, sc::AddBlipForCoord>(),
-    bind<nh::RemoveBlip, 1, sc::RemoveBlip>(),
-    bind<nh::SetBlipColour, 2, sc::SetBlipColour>(),
-    bind<nh::SetBlipDisplay, 2, sc::SetBlipDisplay>(),
-    bind<nh::SetBlipScale, 2, sc::SetBlipScale>(),
-    bind<nh::SetBlipRoute, 2, sc::SetBlipRoute>(),
-    bind<nh::DrawColouredMarker, 9, sc::DrawColouredMarker>(),
-    // World, places and time
-    bind<nh::GetDistance2D, 5, sc::GetDistance2D>(),
-    bind<nh::GetClosestPathNode, 10, sc::GetClosestPathNode>(),
-    bind<nh::GetGroundHeight, 4, sc::GetGroundHeight>(),
-    bind<nh::GetPlaceKeysAt, 5, sc::GetPlaceKeysAt>(),
-    bind<nh::GetKeyText, 1, sc::GetKeyText>(),
-    bind<nh::GetTimeOfDay, 2, sc::GetTimeOfDay>(),
-    bind<nh::GetDayOfWeek, 0, sc::GetDayOfWeek>(),
-    // Screen drawing
-    bind<nh::DrawRect, 8, sc::DrawRect>(),
-    bind<nh::SetTextScale, 2, sc::SetTextScale>(),
-    bind<nh::SetTextColour, 4, sc::SetTextColour>(),
-    bind<nh::DisplayText, 4, sc::DisplayText>(),
-};
-
-// The same bindings by hash, for the lookup every command call makes.
-constexpr auto kByHash = [] {
-    auto sorted = kBindings;
-    std::ranges::sort(sorted, {}, &Binding::hash);
-    return sorted;
-}();
-static_assert(std::ranges::adjacent_find(kByHash, {}, &Binding::hash) == kByHash.end(), "a hash bound twice");
 
 }  // namespace
 
@@ -149,8 +180,8 @@ SimWorld* attachedWorld() { return world; }
 NativeHandler simHandlerFor(NativeHash hash) {
     NativeHandler handler = nullptr;
     if (world == nullptr || !world->missingHashes.contains(hash)) {
-        const auto found = std::ranges::lower_bound(kByHash, hash, {}, &Binding::hash);
-        if (found != kByHash.end() && found->hash == hash) handler = found->handler;
+        const auto found = findCommand(hash);
+        if (found != kByHash.end()) handler = kHandlers[found - kByHash.begin()];
     }
     if (handler == nullptr && world != nullptr && world->commandUnanswered) world->commandUnanswered(*world, hash);
     return handler;
@@ -158,6 +189,13 @@ NativeHandler simHandlerFor(NativeHash hash) {
 
 std::vector<NativeHash> simCommandHashes() {
     std::vector<NativeHash> hashes;
-    for (const Binding& binding : kBindings) hashes.push_back(binding.hash);
+    for (const CatalogueCommand& command : kCommands) hashes.push_back(command.shape.hash);
     return hashes;
 }
+
+const CommandShape* shapeOf(NativeHash hash) {
+    const auto found = findCommand(hash);
+    return found == kByHash.end() ? nullptr : &found->shape;
+}
+
+std::size_t shapeCount() { return std::size(kCommands); }

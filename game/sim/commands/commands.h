@@ -1,8 +1,8 @@
 #pragma once
 // The simulated host's handler for each command of the catalogue, acting on
-// a world. The command table (command_table.cpp) binds each one to its hash
-// and only calls it when the call block holds at least the command's
-// argument slots.
+// a world. Its row of the command table (command_table.cpp) gives it its hash
+// and shape, and it is only called when the call block holds at least the
+// slots the shape lists.
 #include "host/native_call_context.h"
 #include "sim/world/world.h"
 
