@@ -48,7 +48,7 @@ namespace {
 constexpr bool everyRowInPlace() {
     for (std::size_t i = 0; i < kFaultKinds.size(); ++i) {
         const FaultKindRow& row = kFaultKinds[i];
-        if (cf::kind(row.kind) != i || row.name.empty() || row.help.empty() || row.inject == nullptr) return false;
+        if (cf::kind(row.kind) != i || row.name.empty() || row.help.empty()) return false;
         if (!(row.defaultChance > 0.0 && row.defaultChance <= 1.0)) return false;
         for (std::size_t j = 0; j < i; ++j) {
             if (kFaultKinds[j].name == row.name) return false;
@@ -57,7 +57,7 @@ constexpr bool everyRowInPlace() {
     return true;
 }
 static_assert(everyRowInPlace(),
-              "row i of kFaultKinds is kind i, with a name of its own, a help line, a chance and an injector");
+              "row i of kFaultKinds is kind i, with a name of its own, a help line and a chance");
 
 }  // namespace
 

@@ -58,8 +58,9 @@ struct FaultKindRow {
     FaultMoment moment;     // when `inject` runs
     // Rolls the kind's chance over the frame's length and, when it strikes,
     // injects the fault and counts it. Runs every frame at its moment, also
-    // to keep up a fault in force.
-    void (*inject)(Chaos& chaos, FaultScene& scene, FaultKind kind);
+    // to keep up a fault in force. A reference, so that a row cannot leave it
+    // out.
+    void (&inject)(Chaos& chaos, FaultScene& scene, FaultKind kind);
     // Bends or notes the answer a handler has just given while the job asks;
     // null for a kind that leaves the answers alone.
     void (*bend)(Chaos& chaos, SimWorld& world, const CommandCall& call, NativeCallContext& ctx) = nullptr;
