@@ -11,8 +11,8 @@
 #
 #   bash tools/soak.sh [--dll] [--build B] [--no-build] [SOAK OPTIONS]
 #     --dll        the DLL under Wine (default: natively linked)
-#     --build B    the game build the replacement host is for --dll, one of
-#                  the supported builds (1070 or 1080; default 1080)
+#     --build B    the game build the replacement host is for --dll: a
+#                  supported build, as testhost-<B>.exe in dist/ (default 1080)
 #     --no-build   run what is built, as the test command does
 #   SOAK OPTIONS, as voruvoz-sim --help lists them:
 #     --seed S  --fares N  --fps 20|30|60|144  --faults LIST

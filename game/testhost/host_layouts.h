@@ -84,7 +84,7 @@ constexpr const HostLayout* layoutFor(const FileVersionParts& version) {
     return nullptr;
 }
 
-// Every build's file version, for messages: "1.0.7.0 or 1.0.8.0".
+// Every build's file version, for messages, as in "1.0.7.0 or 1.0.8.0".
 inline std::string layoutVersionsText() {
     std::string text;
     for (int row = 0; row < kLayoutCount; ++row) {

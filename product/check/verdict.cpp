@@ -49,7 +49,7 @@ struct FileView {
 
 std::string versionText(const FileVersion& v) { return fmt::format("{}.{}.{}.{}", v[0], v[1], v[2], v[3]); }
 
-// "1.0.7.0 or 1.0.8.0": every supported build's version.
+// Every supported build's version, as in "1.0.7.0 or 1.0.8.0".
 std::string supportedVersionsText() {
     std::string text;
     for (HostBuild build = 1; build <= kHostBuildCount; ++build) {
