@@ -74,7 +74,7 @@ inline constexpr HostBuildRow kHostBuilds[] = {
 // [SECTION] Telling the build, and its addresses
 
 // Which supported build runs, as the host's version state: 0 none, n the
-// build of row n - 1 (1 the 1070 build, 2 the 1080 build).
+// build of row n - 1 of kHostBuilds.
 using HostBuild = std::int32_t;
 inline constexpr HostBuild kUnsupportedBuild = 0;
 inline constexpr HostBuild kHostBuildCount = static_cast<HostBuild>(std::size(kHostBuilds));
