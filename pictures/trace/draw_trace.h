@@ -7,35 +7,10 @@
 // the 32-bit side and read back by the picture renderer. Depends on the
 // standard library only, so that any build can read and write it.
 //
-// The file is line based:
-//   voruvoz-draw-trace 2
-//   title <text>
-//   street <x1> <y1> <x2> <y2>                       the road network, once
-//   area <min x> <min y> <max x> <max y> <name>      named areas, once
-//   frame <elapsed ms> <duration ms> <caption>       a screen state's picture
-//   play <elapsed ms>                                a frame of the day as played
-//     clock <day of week 0-6> <hour> <minute>
-//     taxi <x> <y> <heading> <speed> <wrecked 0|1>
-//     player <x> <y> <heading>                       the player on foot
-//     ped <handle> <x> <y> <heading> <state> <seat>
-//     gone <handle>                                  (played frames only)
-//     marker <x> <y> <colour> <route 0|1> <ped handle, 0 for a place>
-//     rect <centre x> <centre y> <width> <height> <r> <g> <b> <a>
-//     text <x> <y> <scale x> <scale y> <r> <g> <b> <a> <text>
-//     keep                                           (played frames only)
-//   end
-//   event <elapsed ms> <kind> <text>                 a line of the timeline
-// World positions are in metres (x east, y north); headings in degrees,
-// 0 facing north, counter-clockwise. Numbers are written so that they read
-// back exactly; a backslash, a line feed or a carriage return in a text is
-// written as \\, \n or \r.
-//
-// A played frame lists its peds in handle order and says only what changed
-// since the played frame before it: a `ped` line for each ped that is new or
-// differs, `gone` for each that is no longer there; the others carry over.
-// `keep` stands for the previous played frame's boxes and lines when they
-// are the same. Most pedestrians stand still and the panels change seldom,
-// so a day of played frames stays a few megabytes.
+// The file is line based, a record a line; its record kinds are the table
+// of trace/trace_format.h. World positions are in metres (x east, y north);
+// headings in degrees, 0 facing north, counter-clockwise. Numbers are
+// written so that they read back exactly, and any text reads back as it was.
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -177,7 +152,8 @@ struct TraceFrame {
 // is a promise of the job the soak's checks found broken in that frame.
 enum class TraceEventKind { note, found, greeting, horn, boarding, payment, death, abandon, quit, violation };
 
-bool isKeyMoment(TraceEventKind kind);
+inline bool isKeyMoment(TraceEventKind kind) { return kind != TraceEventKind::note && kind != TraceEventKind::found; }
+// Its name in the trace.
 std::string_view eventKindName(TraceEventKind kind);
 
 struct TraceEvent {
