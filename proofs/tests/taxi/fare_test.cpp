@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "taxi/mission_state.h"
 #include "taxi/trip.h"
 
 namespace {
