@@ -53,7 +53,10 @@ void takeNewTaxi(Chaos& chaos, SimWorld& world, Autopilot& pilot) {
     Vec3 at = pointAround(chaos, from, kNewTaxiNearest, kNewTaxiFarthest);
     at.z = city::surfaceHeight(at.x, at.y);
     const ModelId model = pick(chaos, sim_models::kTaxis);
-    const VehicleHandle taxi = spawnVehicle(world, at, betweenF(chaos, 0.0f, 360.0f), model, between(chaos, 1, 4));
+    // One draw a statement: the order of a call's arguments is the compiler's.
+    const int seats = between(chaos, 1, 4);
+    const float heading = betweenF(chaos, 0.0f, 360.0f);
+    const VehicleHandle taxi = spawnVehicle(world, at, heading, model, seats);
     chaos.walk.to.reset();
     putPlayerInVehicle(world, taxi);
     // The host clears away cars left behind long ago, as a game does; a soak
