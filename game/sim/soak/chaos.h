@@ -122,8 +122,8 @@ void playChaosPlayer(Chaos& chaos, Autopilot& pilot, SimWorld& world);
 void bendReading(NativeHash hash, float value, NativeCallContext& ctx);
 // The player gets out and takes a fresh taxi beyond the job's leash.
 void takeNewTaxi(Chaos& chaos, SimWorld& world, Autopilot& pilot);
-// The bent and withheld answers in force, in words ("" when none): the
-// context of what the checks find.
+// The faults in force, in words, in the table's order ("" when none): the
+// context of what the checks find and of a stall.
 std::string describeFaultsInForce(const Chaos& chaos);
 // Bends the answer a handler has just given, while such a fault is in force,
 // and notes the peds the job releases and the search yields.

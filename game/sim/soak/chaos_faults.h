@@ -25,8 +25,10 @@ void applyMissing(Chaos& chaos, SimWorld& world);
 // frame, the world, the taxi and the clock struck (chaos_world.cpp).
 Injector hitchFrame, harmPassenger, wreckTaxi, reuseHandle, moveClockBeforeWrap, loadSavedGame;
 Bend noteReleased;
+InForce wreckInForce;
 
 // After the job's frame: the player's mischief (chaos_player.cpp).
 Injector startWalk, pressKey;
+InForce walkInForce, keysInForce;
 
 }  // namespace chaos_faults

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "sim/play/hands.h"
 #include "sim/play/job_facts.h"
@@ -101,6 +104,12 @@ void pressKey(Chaos& chaos, FaultScene& scene, FaultKind k) {
                                      : drawHoldMs(chaos.random, key);
     chaos.held.presses.push_back({key, heldMs});
     count(chaos, k);
+}
+
+std::string walkInForce(const Chaos& chaos) { return chaos.walk.to ? "walking away" : ""; }
+
+std::string keysInForce(const Chaos& chaos) {
+    return chaos.held.presses.empty() ? "" : fmt::format("{} keys held", chaos.held.presses.size());
 }
 
 }  // namespace chaos_faults

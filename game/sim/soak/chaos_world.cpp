@@ -4,7 +4,10 @@
 // saved game loads, and a frame hitches.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "host/natives.h"
 #include "sim/soak/chaos_draws.h"
@@ -153,6 +156,11 @@ void loadSavedGame(Chaos& chaos, FaultScene& scene, FaultKind k) {
     world.clockMs -= static_cast<std::uint32_t>(between(chaos, 1000, static_cast<int>(longest)));
     count(chaos, k);
     scene.gameLoaded = true;
+}
+
+std::string wreckInForce(const Chaos& chaos) {
+    const int newTaxiIn = chaos.wreck.newTaxiFramesLeft;
+    return newTaxiIn > 0 ? fmt::format("a new taxi in {} frames", newTaxiIn) : "";
 }
 
 // A single frame lasts far longer: the game loads, saves or has lost the

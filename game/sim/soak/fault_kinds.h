@@ -1,9 +1,9 @@
 #pragma once
 // The chaos host's fault kinds, one row each in kFaultKinds (fault_kinds.cpp):
 // the name the fault list takes, the default chance per second of game time,
-// a line of help, when in the frame its injector runs, the injector itself
-// and, for a kind that bends answers, how it bends them and how an episode
-// in force reads in a report. The rows bind the kinds' parts
+// a line of help, when in the frame its injector runs, the injector itself,
+// for a kind that bends answers how it bends them, and for a kind that lasts
+// how it reads in a report while in force. The rows bind the kinds' parts
 // (sim/soak/chaos_faults.h); a kind that keeps state from frame to frame
 // keeps it in a struct of its own in Chaos (sim/soak/chaos.h). The fault
 // list's parsing, voruvoz-sim's help, the soak's report and the kinds never
@@ -64,8 +64,9 @@ struct FaultKindRow {
     // Bends or notes the answer a handler has just given while the job asks;
     // null for a kind that leaves the answers alone.
     void (*bend)(Chaos& chaos, SimWorld& world, const CommandCall& call, NativeCallContext& ctx) = nullptr;
-    // The kind's episode in force in words ("" when none is), for the context
-    // of what the checks find; null for a kind with no lasting answers.
+    // The kind in force in words ("" when it is not), for the context of what
+    // the checks find and of a stall; null for a kind that strikes and is
+    // over.
     std::string (*inForce)(const Chaos& chaos) = nullptr;
 };
 

@@ -46,18 +46,15 @@ std::string theDriver(const Autopilot& pilot, const SimWorld& world) {
     return where + ", " + theDriversTaxi(pilot, world);
 }
 
-std::string theDriversMischief(const Chaos& chaos) {
-    std::string text;
-    if (chaos.walk.to) text += ", walking away";
-    const int newTaxiIn = chaos.wreck.newTaxiFramesLeft;
-    if (newTaxiIn > 0) text += fmt::format(", a new taxi in {} frames", newTaxiIn);
-    if (!chaos.held.presses.empty()) text += fmt::format(", {} keys held", chaos.held.presses.size());
-    return text;
+// The faults in force, the player's own among them.
+std::string theFaultsInForce(const Chaos& chaos) {
+    const std::string inForce = describeFaultsInForce(chaos);
+    return inForce.empty() ? "" : ", " + inForce;
 }
 
 }  // namespace
 
 std::string describeRunState(const ChaosRun& run, const SimWorld& world) {
     return fmt::format("{}, {}; {}{}", jobPhase(world), fareFollowed(run.checks), theDriver(run.pilot, world),
-                       theDriversMischief(run.chaos));
+                       theFaultsInForce(run.chaos));
 }

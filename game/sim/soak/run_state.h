@@ -1,6 +1,7 @@
 #pragma once
 // A chaos run's state in words, for a run that stalls: the job's phase as the
-// player sees it, the fare the checks follow, and the driver.
+// player sees it, the fare the checks follow, the driver, and the faults in
+// force.
 #include <string>
 
 #include "sim/soak/chaos_run.h"
