@@ -6,8 +6,8 @@
 # include by its path inside its wing, and the rules below speak of those
 # paths. Every include runs one way,
 #   tools, bench, tests -> sim -> taxi -> hud -> host,  testhost -> sim
-# and inside the simulated host world <- commands <- play <- soak, with the
-# session (sim/session) the only part of sim/, and the only way of the
+# and inside the simulated host world <- commands <- soak and
+# world <- play <- soak, with the session (sim/session) the only part of sim/, and the only way of the
 # tools and the bench, into the job. trace/ (the draw trace) and viewer/
 # (the play window's keys, the clock text) are shared with the 64-bit
 # renderer (render/) and play window (play/) and include nothing of ours;
@@ -34,7 +34,7 @@ rules_of() {
     viewer/*) rules="viewer" ;;
     sim/world/*) rules="host sim/world" ;;
     sim/commands/*) rules="host sim/world sim/commands" ;;
-    sim/play/*) rules="host trace viewer sim/world sim/commands sim/play" ;;
+    sim/play/*) rules="host trace viewer sim/world sim/play" ;;
     sim/soak/*) rules="host trace viewer sim/world sim/commands sim/play sim/soak" ;;
     sim/session/*) rules="host sim/world sim/commands sim/session taxi" ;;
     render/*) rules="trace viewer render" ;;
