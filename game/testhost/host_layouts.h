@@ -84,14 +84,18 @@ constexpr const HostLayout* layoutFor(const FileVersionParts& version) {
     return nullptr;
 }
 
+// A file version as it is written: "1.0.7.0".
+inline std::string versionText(const FileVersionParts& v) {
+    return std::to_string(v[0]) + '.' + std::to_string(v[1]) + '.' + std::to_string(v[2]) + '.' +
+           std::to_string(v[3]);
+}
+
 // Every build's file version, for messages, as in "1.0.7.0 or 1.0.8.0".
 inline std::string layoutVersionsText() {
     std::string text;
     for (int row = 0; row < kLayoutCount; ++row) {
         text += row == 0 ? "" : row + 1 == kLayoutCount ? " or " : ", ";
-        const FileVersionParts& v = kLayouts[row].fileVersion;
-        text += std::to_string(v[0]) + '.' + std::to_string(v[1]) + '.' + std::to_string(v[2]) + '.' +
-                std::to_string(v[3]);
+        text += versionText(kLayouts[row].fileVersion);
     }
     return text;
 }

@@ -182,14 +182,12 @@ bool setUpHost(ProbeRun& run) {
     const auto version = ownFileVersion();
     run.supported = version ? layoutFor(*version) : nullptr;
     run.layouts = layoutsDriven(run.supported);
-    const std::string versionText =
-        version ? fmt::format("{}.{}.{}.{}", (*version)[0], (*version)[1], (*version)[2], (*version)[3]) : "none";
-    std::printf("host version %s drives build%s", versionText.c_str(), run.layouts.size() == 1 ? "" : "s");
+    const std::string shownVersion = version ? versionText(*version) : "none";
+    std::printf("host version %s drives build%s", shownVersion.c_str(), run.layouts.size() == 1 ? "" : "s");
     for (const HostLayout* l : run.layouts) std::printf(" %d", buildNumber(*l));
     std::printf("\n");
     const ProbeOptions& options = run.options;
-    const bool twoCopies = options.copyBefore || options.copyAfter;
-    if ((options.secondMod || options.siteNotACall || twoCopies) && run.supported == nullptr) {
+    if ((options.secondMod || options.siteNotACall || options.twoCopies()) && run.supported == nullptr) {
         std::fprintf(stderr, "testhost: --second-mod, --site-not-a-call and the copies need a supported build\n");
         return false;
     }
@@ -232,7 +230,6 @@ bool prepareHostState(Checks& checks, ProbeRun& run) {
 // loading it did. False when it did not load.
 bool loadPluginChecked(Checks& checks, ProbeRun& run) {
     const ProbeOptions& options = run.options;
-    const bool twoCopies = options.copyBefore || options.copyAfter;
     watchExceptions(kCommandRaised);
     const RuntimeDllCalls runtimeDllCalls = options.runtimeDllFirst ? loadRuntimeDll() : nullptr;
     if (options.runtimeDllFirst) expect(checks, "another mod's runtime DLL is in the process", runtimeDllCalls);
@@ -261,7 +258,7 @@ bool loadPluginChecked(Checks& checks, ProbeRun& run) {
                      false);
     checkProtections(checks, run.protectionsBefore);
     checkNoWritableCode(checks, run.writableCodeBefore);
-    if (twoCopies) checkLaterCopy(checks, options.copyBefore ? kPluginName : kCopyName);
+    if (options.twoCopies()) checkLaterCopy(checks, options.copyBefore ? kPluginName : kCopyName);
 
     FreeLibrary(run.plugin);
     expect(checks, "released once, the library stays loaded", GetModuleHandleW(pluginName) == run.plugin);

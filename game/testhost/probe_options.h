@@ -22,6 +22,9 @@ struct ProbeOptions {
     bool copyBefore = false;
     bool copyAfter = false;
     bool runtimeDllFirst = false;
+
+    // A second copy of the plug-in loads, before or after it.
+    bool twoCopies() const { return copyBefore || copyAfter; }
 };
 
 // False on a command line these runs do not take.

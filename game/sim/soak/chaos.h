@@ -75,7 +75,7 @@ struct ChaosSettings {
     std::array<double, kFaultKindCount> rates{};  // chance per second of game time of each kind; 0 leaves it out
 };
 
-// Every kind at its default chance per frame.
+// Every kind at its default chance per second of game time.
 ChaosSettings everyFault();
 // "all", "none", or a comma-separated list of kind names, each with an
 // optional "=chance" (per second, 0 to 1). Empty with `error` filled when the
